@@ -1,0 +1,33 @@
+// Any argument vector, its arguments separated by NUL bytes: the command line
+// ends with status 0, 1 or 2, or leaves the arguments to the windows, and
+// never crashes. Run with -close_fd_mask=3: what it prints is of no interest.
+#include "commandline.h"
+#include "fuzzcheck.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> arguments = {"brelkot", ""};
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            arguments.emplace_back();
+        else
+            arguments.back() += static_cast<char>(data[i]);
+    }
+    if (size == 0)
+        arguments.pop_back();
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::optional<int> status = runCommandLine(static_cast<int>(arguments.size()), argv.data());
+    if (status)
+        FUZZ_CHECK(*status == 0 || *status == 1 || *status == 2);
+    else
+        FUZZ_CHECK(arguments.size() == 1 || arguments[1].starts_with('-'));
+    return 0;
+}
