@@ -8,6 +8,7 @@
 #include "responseplot.h"
 #include "savefile.h"
 #include "standardvalues.h"
+#include "zma.h"
 
 #include <QLocale>
 
@@ -17,6 +18,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <numbers>
+#include <variant>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,14 +103,21 @@ const std::array<GroupOption, 3> groupOptions = {{
     {Group::Tweeter, "--tweeter", "F,R"},
 }};
 
+// The options that give each group's real loudspeaker.
+const std::array<std::string_view, 3> driverOptions = {
+    "--woofer-driver", "--midrange-driver", "--tweeter-driver"};
+
 struct Request
 {
     std::optional<std::string_view> slope;
     std::array<std::optional<std::string_view>, groupOptions.size()> groupValues;
+    std::array<std::optional<std::string_view>, driverOptions.size()> driverSpecs;
     std::optional<std::string_view> series;
     std::optional<std::string_view> plot;
     bool parts = false;
     bool response = false;
+    bool impedance = false;
+    NetworkChoices networks;
 };
 
 // Says what was wrong with the command line; ends the program with UsageError.
@@ -201,6 +212,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
+        if (name == driverOptions[i])
+            return &request.driverSpecs[i];
     }
     return nullptr;
 }
@@ -212,6 +225,14 @@ bool* flagTarget(Request& request, std::string_view name)
         return &request.parts;
     if (name == "--response")
         return &request.response;
+    if (name == "--impedance")
+        return &request.impedance;
+    if (name == "--zobel")
+        return &request.networks.zobel;
+    if (name == "--notch")
+        return &request.networks.notch;
+    if (name == "--lpad")
+        return &request.networks.lpad;
     return nullptr;
 }
 
@@ -222,18 +243,165 @@ void write(std::FILE* stream, std::string_view text)
 
 std::string_view partName(Component kind)
 {
-    return kind == Component::Capacitor ? "кондензатор" : "бобина";
+    switch (kind) {
+    case Component::Capacitor:
+        return "кондензатор";
+    case Component::Coil:
+        return "бобина";
+    case Component::Resistor:
+        break;
+    }
+    return "резистор";
+}
+
+// A number of a driver's specification: digits with at most one decimal
+// point, no sign or exponent.
+std::optional<double> specNumber(std::string_view text)
+{
+    const bool digitsAndPoint =
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::all_of(text.begin(), text.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+        std::count(text.begin(), text.end(), '.') <= 1;
+    if (!digitsAndPoint)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size())
+        return std::nullopt;
+    // A number of thousands of digits is out of every range.
+    return error == std::errc() ? value : std::numeric_limits<double>::infinity();
+}
+
+// The keys of a driver's specification and the range of each number.
+struct SpecKey
+{
+    std::string_view key;
+    std::optional<double> DriverParameters::*value;
+    double lowest, highest;
+    bool aboveLowest; // the lowest itself is out of range
+};
+
+const std::array<SpecKey, 6> specKeys = {{
+    {"re", &DriverParameters::re, 0, 1000, true},
+    {"le", &DriverParameters::le, 0, 1000, false},
+    {"fs", &DriverParameters::fs, 0, 100000, true},
+    {"qes", &DriverParameters::qes, 0, 1000, true},
+    {"qms", &DriverParameters::qms, 0, 1000, true},
+    {"spl", &DriverParameters::spl, 0, 200, false},
+}};
+
+// A driver as its option gives it, before its measured file is read.
+struct DriverSpec
+{
+    DriverParameters parameters;
+    std::optional<std::string> zma;
+};
+
+DriverSpec parseDriverSpec(std::string_view option, std::string_view text)
+{
+    const std::string name(option);
+    DriverSpec spec;
+    std::vector<std::string_view> seen;
+    for (std::string_view pair : split(text, ',')) {
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            throw UsageProblem{name + ": " + quoted(pair) + " не е ключ=стойност"};
+        const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            throw UsageProblem{name + ": ключът " + quoted(key) + " е даден повече от веднъж"};
+        seen.push_back(key);
+        if (key == "zma") {
+            if (value.empty())
+                throw UsageProblem{name + ": zma иска име на файл"};
+            spec.zma = std::string(value);
+            continue;
+        }
+        const auto described = std::find_if(specKeys.begin(), specKeys.end(),
+                                            [&](const SpecKey& k) { return k.key == key; });
+        if (described == specKeys.end()) {
+            throw UsageProblem{name + ": непознат ключ " + quoted(key) +
+                               " (познати са re, le, fs, qes, qms, spl и zma)"};
+        }
+        const std::optional<double> number = specNumber(value);
+        if (!number) {
+            throw UsageProblem{name + ": " + std::string(key) + "=" + quoted(value) +
+                               " не е число само от цифри и най-много една десетична точка"};
+        }
+        const bool tooLow = described->aboveLowest ? !(*number > described->lowest)
+                                                   : !(*number >= described->lowest);
+        if (tooLow || !(*number <= described->highest)) {
+            throw UsageProblem{name + ": " + std::string(key) + " трябва да е " +
+                               (described->aboveLowest ? "над " : "от ") +
+                               numberText(described->lowest, ".") + " до " +
+                               numberText(described->highest, ".") + ", а не " + quoted(value)};
+        }
+        spec.parameters.*described->value = number;
+    }
+    const DriverParameters& p = spec.parameters;
+    if (!p.re && !spec.zma)
+        throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
+    if ((p.fs || p.qes || p.qms) && !p.hasResonance())
+        throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
+    return spec;
+}
+
+// Each group's driver from its option, checked before anything is read.
+std::array<std::optional<DriverSpec>, 3> driverSpecsOf(const Request& request)
+{
+    std::array<std::optional<DriverSpec>, 3> specs;
+    bool someSensitivity = false, everySensitivity = true;
+    for (std::size_t i = 0; i < driverOptions.size(); ++i) {
+        if (request.driverSpecs[i]) {
+            if (!request.groupValues[i]) {
+                throw UsageProblem{std::string(driverOptions[i]) + " иска и " +
+                                   std::string(groupOptions[i].option)};
+            }
+            specs[i] = parseDriverSpec(driverOptions[i], *request.driverSpecs[i]);
+        }
+        if (request.groupValues[i]) {
+            const bool sensitivity = specs[i] && specs[i]->parameters.spl;
+            someSensitivity |= sensitivity;
+            everySensitivity &= sensitivity;
+        }
+    }
+    if (someSensitivity && !everySensitivity)
+        throw UsageProblem{"spl се дава за всяка дадена група или за никоя"};
+    return specs;
+}
+
+// The drivers with their measured impedances read; a file that cannot be
+// read is named in `problem`.
+Drivers readDrivers(const std::array<std::optional<DriverSpec>, 3>& specs, std::string& problem)
+{
+    Drivers drivers;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (!specs[i])
+            continue;
+        Driver driver{specs[i]->parameters, {}};
+        if (specs[i]->zma) {
+            auto read = readZma(*specs[i]->zma);
+            if (const std::string* message = std::get_if<std::string>(&read)) {
+                problem = *message;
+                return {};
+            }
+            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(read));
+        }
+        drivers[i] = std::move(driver);
+    }
+    return drivers;
+}
+
+// A figure in whole units, with the minus the levels use.
+std::string wholeText(double value)
+{
+    const long rounded = std::lround(value);
+    return (rounded < 0 ? "−" : "") + std::to_string(rounded < 0 ? -rounded : rounded);
 }
 
 // The response of the groups the calculation gave, as --response prints it.
-std::string responseLines(const Crossover& crossover, const Values& values,
-                          const Calculation& calculation, std::optional<Series> series,
-                          std::string_view separator, std::vector<std::size_t>& unsuggested)
+std::string responseLines(const Response& response, std::string_view separator)
 {
-    ResponseValues taken = responseValues(crossover, values, calculation, series, unsuggested);
-    if (taken.groups.empty())
-        return {};
-    const Response response(crossover, std::move(taken.groups), std::move(taken.values), values);
     const std::vector<bool> inverted = choosePolarity(response);
     std::string lines = "Hz";
     for (Group group : response.groups())
@@ -242,7 +410,7 @@ std::string responseLines(const Crossover& crossover, const Values& values,
     for (double frequency : thirdOctaves) {
         lines += numberText(frequency, separator);
         for (std::size_t i = 0; i < response.groups().size(); ++i)
-            lines += '\t' + oneDecimalText(level(response.transfer(i, frequency)), separator);
+            lines += '\t' + oneDecimalText(level(response.pressure(i, frequency)), separator);
         lines += '\t' + oneDecimalText(level(response.sum(inverted, frequency)), separator) + '\n';
     }
     lines += "Полярност";
@@ -258,11 +426,25 @@ std::string responseLines(const Crossover& crossover, const Values& values,
     return lines;
 }
 
-std::string partsLines(const Crossover& crossover, const Calculation& calculation, Series series,
-                       std::string_view separator, std::vector<std::size_t>& unsuggested)
+// The amplifier's load, as --impedance prints it.
+std::string impedanceLines(const Response& response, std::string_view separator)
+{
+    std::string lines = "Hz\tОм\t°\n";
+    for (double frequency : thirdOctaves) {
+        const std::complex<double> load = response.load(frequency);
+        lines += numberText(frequency, separator) + '\t' + showResult(std::abs(load), separator) +
+                 '\t' + wholeText(std::arg(load) * 180 / std::numbers::pi) + '\n';
+    }
+    const LoadMinimum minimum = loadMinimum(response);
+    return lines + "Минимум\t" + showResult(minimum.ohms, separator) + '\t' +
+           std::to_string(std::lround(minimum.frequency)) + '\n';
+}
+
+std::string partsLines(const std::vector<ComponentValue>& components, Series series,
+                       std::string_view separator, std::vector<Unsuggested>& unsuggested)
 {
     std::string lines;
-    for (const PartToOrder& part : partsToOrder(crossover, calculation, series, unsuggested)) {
+    for (const PartToOrder& part : partsToOrder(components, series, unsuggested)) {
         lines += std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) +
                  '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
     }
@@ -270,8 +452,9 @@ std::string partsLines(const Crossover& crossover, const Calculation& calculatio
 }
 
 // Writes every result the window would show, captioned as the window
-// captions it, or the parts to buy for them, or their response; and the
-// plot when asked. Returns the exit status.
+// captions it, with the parts of the networks chosen; or the parts to buy
+// for them, their response or the amplifier's load; and the plot when
+// asked. Returns the exit status.
 int calculate(const Request& request)
 {
     const Crossover& crossover = crossoverOf(*request.slope);
@@ -281,23 +464,42 @@ int calculate(const Request& request)
         if (request.groupValues[i])
             fillGroup(crossover, groupOptions[i], *request.groupValues[i], values);
     }
-    if ((request.response || request.plot) &&
-        std::none_of(request.groupValues.begin(), request.groupValues.end(),
-                     [](const auto& given) { return given.has_value(); }))
-        throw UsageProblem{"--response и --plot искат поне една група: --woofer, --midrange или "
-                           "--tweeter"};
+    const auto specs = driverSpecsOf(request);
+    const bool tells = request.parts || request.response || request.impedance || request.plot;
+    if (tells && std::none_of(groupOptions.begin(), groupOptions.end(),
+                              [&](const GroupOption& g) { return crossover.given(g.group, values); }))
+        throw UsageProblem{"--parts, --response, --impedance и --plot искат група с всички "
+                           "стойности над 0: --woofer, --midrange или --tweeter"};
+
+    std::string problem;
+    const Loudspeakers loudspeakers{readDrivers(specs, problem), request.networks};
+    if (!problem.empty()) {
+        write(stderr, "brelkot: " + problem + '\n');
+        return Failure;
+    }
     const QByteArray localeSeparator = QLocale().decimalPoint().toUtf8();
     const std::string_view separator(localeSeparator.data(), std::size_t(localeSeparator.size()));
     const Calculation calculation = crossover.calculate(values, separator);
+    const std::vector<NetworkPart> networks =
+        networkParts(crossover, values, loudspeakers.drivers, loudspeakers.networks);
+    const std::vector<ComponentValue> components =
+        designComponents(crossover, calculation, networks, separator);
 
-    std::vector<std::size_t> unsuggested;
-    if (request.parts)
-        write(stdout, partsLines(crossover, calculation, *series, separator, unsuggested));
-    else if (request.response)
-        write(stdout,
-              responseLines(crossover, values, calculation, series, separator, unsuggested));
-    else
-        write(stdout, resultLines(crossover, calculation, series, separator));
+    std::vector<Unsuggested> unsuggested;
+    if (request.parts) {
+        write(stdout, partsLines(components, *series, separator, unsuggested));
+    } else if (request.response || request.impedance) {
+        const Response response(
+            crossover, responseValues(crossover, values, components, networks, series, unsuggested),
+            values, loudspeakers.drivers,
+            referenceSensitivity(crossover, values, loudspeakers.drivers));
+        if (!response.groups().empty()) {
+            write(stdout, request.response ? responseLines(response, separator)
+                                           : impedanceLines(response, separator));
+        }
+    } else {
+        write(stdout, resultLines(components, series, separator));
+    }
     if (std::fflush(stdout) != 0) {
         write(stderr, "brelkot: резултатите не могат да се запишат: " +
                           systemErrorText({errno, std::generic_category()}) + '\n');
@@ -306,25 +508,26 @@ int calculate(const Request& request)
 
     int status = Success;
     if (request.plot) {
-        const ResponsePlot plot =
-            responsePlot(crossover, values, calculation, series.value_or(Series::E12), unsuggested);
+        const bool withLoad = loudspeakers.any() || request.impedance;
+        const ResponsePlot plot = responsePlot(crossover, values, calculation, loudspeakers,
+                                               series.value_or(Series::E12), withLoad, unsuggested);
         const std::string path(*request.plot);
-        if (const std::optional<std::string> problem =
-                replaceFile(path, svgDocument(responseDrawing(plot, plotWidth, plotHeight)))) {
+        if (const std::optional<std::string> problem = replaceFile(
+                path, svgDocument(responseDrawing(plot, plotWidth,
+                                                  withLoad ? plotHeightWithLoad : plotHeight)))) {
             write(stderr,
                   "brelkot: графиката не може да се запише в „" + path + "“: " + *problem + '\n');
             status = Failure;
         }
     }
-    // Each result once, in the window's order, whichever output missed it.
+    // Each component once, in the lines' order, whichever output missed it.
     std::sort(unsuggested.begin(), unsuggested.end());
     unsuggested.erase(std::unique(unsuggested.begin(), unsuggested.end()), unsuggested.end());
     if (!unsuggested.empty()) {
         std::string names;
-        for (std::size_t place : unsuggested) {
-            const Result& result = crossover.results[place];
-            names += (names.empty() ? "" : ", ") + std::string(caption(result.group)) + ' ' +
-                     std::string(result.label);
+        for (const Unsuggested& component : unsuggested) {
+            names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
+                     std::string(component.label);
         }
         write(stderr, "brelkot: няма стандартни стойности от " +
                           valueText(smallestSuggested, separator) + " до " +
@@ -378,8 +581,8 @@ int run(int argc, char* argv[])
     }
     if (!request.slope)
         throw UsageProblem{"липсва --slope"};
-    if (request.parts && request.response)
-        throw UsageProblem{"--parts и --response не може заедно: всяка извежда друго"};
+    if (int(request.parts) + int(request.response) + int(request.impedance) > 1)
+        throw UsageProblem{"--parts, --response и --impedance не може заедно: всяка извежда друго"};
     return calculate(request);
 }
 
@@ -424,20 +627,19 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
     return command;
 }
 
-std::string resultLines(const Crossover& crossover, const Calculation& calculation,
+std::string resultLines(const std::vector<ComponentValue>& components,
                         std::optional<Series> series, std::string_view decimalSeparator)
 {
     std::string lines;
-    for (const ResultValue& value : calculation.results) {
-        const Result& result = crossover.results[value.result];
-        lines += std::string(caption(result.group)) + '\t' + std::string(result.label) + '\t' +
-                 value.text + '\t' + std::string(result.unit());
+    for (const ComponentValue& component : components) {
+        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
+                 '\t' + component.text + '\t' + std::string(unit(component.kind));
         if (series) {
-            if (const std::optional<Suggestion> s = suggest(value.value, *series)) {
+            if (const std::optional<Suggestion> s = suggest(component.value, *series)) {
                 lines += '\t' + valueText(s->nearest, decimalSeparator) + '\t' +
                          deviationText(s->nearestDeviation, decimalSeparator) + '\t' +
                          pairText(*s, decimalSeparator) + '\t' +
-                         deviationText(s->pairDeviation, decimalSeparator);
+                         pairDeviationText(*s, decimalSeparator);
             } else {
                 lines += "\t-\t-\t-\t-";
             }

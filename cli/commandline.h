@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct Calculation;
-struct Crossover;
+struct ComponentValue;
 struct Values;
 enum class Series;
 enum class Slope;
@@ -21,7 +21,7 @@ std::optional<int> runCommandLine(int argc, char* argv[]);
 // `series` is given.
 std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series);
 
-// What the command line prints for a calculation: a line for each result,
+// What the command line prints for a design: a line for each component,
 // with the four columns of standard values when `series` is given.
-std::string resultLines(const Crossover& crossover, const Calculation& calculation,
+std::string resultLines(const std::vector<ComponentValue>& components,
                         std::optional<Series> series, std::string_view decimalSeparator);

@@ -33,16 +33,27 @@ constexpr std::string_view caption(Group group)
     return "Високи";
 }
 
-// What a result is: a capacitor in microfarads or a coil in millihenries.
+// What a component is: a capacitor in microfarads, a coil in millihenries or
+// a resistor in ohms. The windows' filters are capacitors and coils; the
+// networks added to a real loudspeaker have resistors too.
 enum class Component
 {
     Capacitor,
     Coil,
+    Resistor,
 };
 
 constexpr std::string_view unit(Component kind)
 {
-    return kind == Component::Capacitor ? "µF" : "mH";
+    switch (kind) {
+    case Component::Capacitor:
+        return "µF";
+    case Component::Coil:
+        return "mH";
+    case Component::Resistor:
+        break;
+    }
+    return "Ом";
 }
 
 // How a component is wired in its group's filter: in the line from the input

@@ -5,25 +5,36 @@
 
 std::vector<std::int64_t> partsTaken(const Suggestion& suggestion)
 {
-    if (suggestion.pairIsNearer)
+    if (suggestion.hasPair && suggestion.pairIsNearer)
         return {suggestion.larger, suggestion.smaller};
     return {suggestion.nearest};
 }
 
-std::vector<PartToOrder> partsToOrder(const Crossover& crossover, const Calculation& calculation,
-                                      Series series, std::vector<std::size_t>& unsuggested)
+std::vector<ComponentValue> componentValues(const Crossover& crossover,
+                                            const Calculation& calculation)
+{
+    std::vector<ComponentValue> values;
+    for (const ResultValue& result : calculation.results) {
+        const Result& described = crossover.results[result.result];
+        values.push_back({described.group, result.result, described.label, described.kind,
+                          result.value, result.text});
+    }
+    return values;
+}
+
+std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& components, Series series,
+                                      std::vector<Unsuggested>& unsuggested)
 {
     constexpr int loudspeakers = 2;
     std::map<std::pair<Component, std::int64_t>, int> counts;
-    for (const ResultValue& result : calculation.results) {
-        const Component kind = crossover.results[result.result].kind;
-        const std::optional<Suggestion> suggestion = suggest(result.value, series);
+    for (const ComponentValue& component : components) {
+        const std::optional<Suggestion> suggestion = suggest(component.value, series);
         if (!suggestion) {
-            unsuggested.push_back(result.result);
+            unsuggested.push_back({component.group, component.order, component.label});
             continue;
         }
         for (std::int64_t part : partsTaken(*suggestion))
-            counts[{kind, part}] += loudspeakers;
+            counts[{component.kind, part}] += loudspeakers;
     }
     std::vector<PartToOrder> parts;
     for (const auto& [part, count] : counts)

@@ -3,27 +3,62 @@
 #include "crossover.h"
 #include "standardvalues.h"
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // One line of what to order: a distinct part and how many of it.
 struct PartToOrder
 {
     Component kind;
-    std::int64_t thousandths; // of µF or mH
+    std::int64_t thousandths; // of µF, mH or ohms
     int count;
 
     bool operator==(const PartToOrder&) const = default;
 };
 
-// The parts taken for one result: the nearer of the single value and the
-// pair, the single value when both are as near; one or two values.
+// The parts taken for one result: the pair where there is one and it comes
+// strictly nearer than the single value, else the single value.
 std::vector<std::int64_t> partsTaken(const Suggestion& suggestion);
 
-// The parts for the results of one calculation, for a stereo pair of
-// loudspeakers: for each result the nearer of the single value and the pair
-// (the single value when both are as near), each distinct part once,
-// capacitors first, then by value. `unsuggested` gets the places of the
-// results outside the range where parts are suggested.
-std::vector<PartToOrder> partsToOrder(const Crossover& crossover, const Calculation& calculation,
-                                      Series series, std::vector<std::size_t>& unsuggested);
+// One component value of a design as its lines list it: a result of the
+// window's filter, or a part of a network added between the filter and the
+// loudspeaker.
+struct ComponentValue
+{
+    Group group;
+    // Orders the lines: a result's place in the crossover's results; a
+    // network's parts after all of them, and the lines sort by group first.
+    std::size_t order;
+    std::string_view label;
+    Component kind;
+    double value;     // µF, mH or ohms
+    std::string text; // as a result box shows it
+
+    bool operator==(const ComponentValue&) const = default;
+};
+
+// The results of one calculation as component values, in window order.
+std::vector<ComponentValue> componentValues(const Crossover& crossover,
+                                            const Calculation& calculation);
+
+// A component the series has no parts for, named as its line names it.
+struct Unsuggested
+{
+    Group group;
+    std::size_t order;
+    std::string_view label;
+
+    auto operator<=>(const Unsuggested&) const = default;
+};
+
+// The parts for the components of one design, for a stereo pair of
+// loudspeakers: for each component the parts partsTaken takes, each
+// distinct part once, capacitors first, then coils, then resistors, each by
+// value. `unsuggested` gets the components outside the range where parts are
+// suggested.
+std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& components, Series series,
+                                      std::vector<Unsuggested>& unsuggested);

@@ -43,7 +43,9 @@ class Exact
 {
 public:
     // Requires 0 < value <= 2000.
-    explicit Exact(double value) : m_thousandths(scaled(value, 1000)), m_twice(scaled(value, 2000))
+    explicit Exact(double value)
+        : m_thousandths(scaled(value, 1000)), m_twice(scaled(value, 2000)),
+          m_over(scaled(value, 1020)), m_under(scaled(value, 980))
     {
     }
 
@@ -63,6 +65,14 @@ public:
         // On either side: the one below is nearer when a + b > 2000 × value.
         const int sum = m_twice.compare(a + b);
         return sideA < 0 ? -sum : sum;
+    }
+
+    // Whether n lies more than 2 % away from 1000 × value: 50 × n above
+    // 51 × 1000 × value or below 49 × 1000 × value, that is n above
+    // 1020 × value or below 980 × value.
+    bool moreThanTwoPerCentOff(std::int64_t n) const
+    {
+        return m_over.compare(n) > 0 || m_under.compare(n) < 0;
     }
 
     std::int64_t floor() const { return m_thousandths.floor; }
@@ -99,6 +109,8 @@ private:
 
     Scaled m_thousandths;
     Scaled m_twice;
+    Scaled m_over;
+    Scaled m_under;
 };
 
 double deviation(std::int64_t thousandths, double value)
@@ -144,9 +156,12 @@ std::optional<Suggestion> suggest(double value, Series series)
     const auto above = std::lower_bound(all.begin(), all.end(), least);
     const auto below = std::upper_bound(all.begin(), all.end(), x.floor()) - 1;
     const std::int64_t nearest = x.nearer(*below, *above) < 0 ? *below : *above;
+    if (!x.moreThanTwoPerCentOff(nearest))
+        return Suggestion{nearest, deviation(nearest, value), false, 0, 0, 0, false};
 
-    // For each larger part, the smaller parts that bring the sum nearest
-    // from below and from above.
+    // For each larger part, the smaller parts of at least 5 % of the sum
+    // (19 × smaller ≥ larger) that bring the sum nearest from below and from
+    // above.
     std::int64_t larger = 0;
     std::int64_t smaller = 0;
     const auto consider = [&](std::int64_t a, std::int64_t b) {
@@ -158,7 +173,8 @@ std::optional<Suggestion> suggest(double value, Series series)
         }
     };
     for (auto a = all.begin(); a != all.end(); ++a) {
-        const auto parts = std::span(all.begin(), a + 1); // the smaller part is at most a
+        const auto first = std::lower_bound(all.begin(), a + 1, (*a + 18) / 19);
+        const auto parts = std::span(first, a + 1); // the smaller part is at most a
         const auto up = std::lower_bound(parts.begin(), parts.end(), least - *a);
         if (up != parts.end())
             consider(*a, *up);
@@ -166,9 +182,13 @@ std::optional<Suggestion> suggest(double value, Series series)
             consider(*a, *(up - 1));
     }
 
-    return Suggestion{
-        nearest, deviation(nearest, value),          larger,
-        smaller, deviation(larger + smaller, value), x.nearer(larger + smaller, nearest) < 0};
+    return Suggestion{nearest,
+                      deviation(nearest, value),
+                      true,
+                      larger,
+                      smaller,
+                      deviation(larger + smaller, value),
+                      x.nearer(larger + smaller, nearest) < 0};
 }
 
 std::string valueText(std::int64_t thousandths, std::string_view decimalSeparator)
@@ -194,6 +214,15 @@ std::string deviationText(double percent, std::string_view decimalSeparator)
 
 std::string pairText(const Suggestion& suggestion, std::string_view decimalSeparator)
 {
+    if (!suggestion.hasPair)
+        return "-";
     return valueText(suggestion.larger, decimalSeparator) + " + " +
            valueText(suggestion.smaller, decimalSeparator);
+}
+
+std::string pairDeviationText(const Suggestion& suggestion, std::string_view decimalSeparator)
+{
+    if (!suggestion.hasPair)
+        return "-";
+    return deviationText(suggestion.pairDeviation, decimalSeparator);
 }

@@ -24,10 +24,14 @@ inline constexpr std::int64_t smallestSuggested = 10;     // in thousandths
 inline constexpr std::int64_t largestSuggested = 1000000; // in thousandths
 
 // What to buy for one result: the nearest single value of the series, and
-// the best two values of the series that add up to it (capacitors in
-// parallel, coils in series). Values are in thousandths of the result's
-// unit, so that every value of the series is a whole number; deviations are
-// (suggested − result) / result in per cent.
+// where that is more than 2 % off the result, the best two values of the
+// series that add up to it (capacitors in parallel, coils and resistors in
+// series). Parts are made to ±2–5 %, so a pair closer than that gains
+// nothing, and each of its two parts is at least 5 % of their sum: nobody
+// adds 0.01 µF to 100 µF. Values are in thousandths of the result's unit,
+// so that every value of the series is a whole number; deviations are
+// (suggested − result) / result in per cent. Both limits are decided on the
+// exact result, not on rounded products.
 //
 // Ties go to the larger value: a result exactly halfway between two values
 // of the series takes the larger, and of two pairs equally near it the one
@@ -36,10 +40,13 @@ struct Suggestion
 {
     std::int64_t nearest;
     double nearestDeviation;
+    // Without a pair, larger, smaller and pairDeviation mean nothing.
+    bool hasPair;
     std::int64_t larger; // the pair, larger part first
     std::int64_t smaller;
     double pairDeviation;
-    // The pair comes strictly nearer to the result than the single value.
+    // There is a pair, and it comes strictly nearer to the result than the
+    // single value.
     bool pairIsNearer;
 };
 
@@ -50,5 +57,7 @@ std::optional<Suggestion> suggest(double value, Series series);
 std::string valueText(std::int64_t thousandths, std::string_view decimalSeparator);
 // "−4.1 %", "+0.2 %", "0.0 %": signed, one decimal.
 std::string deviationText(double percent, std::string_view decimalSeparator);
-// "22 + 5.6".
+// "22 + 5.6", or "-" without a pair.
 std::string pairText(const Suggestion& suggestion, std::string_view decimalSeparator);
+// The pair's deviation as deviationText writes it, or "-" without a pair.
+std::string pairDeviationText(const Suggestion& suggestion, std::string_view decimalSeparator);

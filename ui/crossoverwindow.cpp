@@ -5,6 +5,7 @@
 #include "responsewindow.h"
 
 #include "commandline.h"
+#include "partslist.h"
 #include "responseplot.h"
 #include "standardvalues.h"
 
@@ -38,10 +39,13 @@ QString suggestionText(const Result& result, double value, std::string_view sepa
                                       valueText(smallestSuggested, separator) + " до " +
                                       valueText(largestSuggested, separator) + ' ' + unit);
     }
-    return QString::fromStdString(series + ": най-близо " + valueText(s->nearest, separator) + ' ' +
-                                  unit + " (" + deviationText(s->nearestDeviation, separator) +
-                                  "), двойка " + pairText(*s, separator) + ' ' + unit + " (" +
-                                  deviationText(s->pairDeviation, separator) + ")");
+    std::string text = series + ": най-близо " + valueText(s->nearest, separator) + ' ' + unit +
+                       " (" + deviationText(s->nearestDeviation, separator) + ")";
+    if (s->hasPair) {
+        text += ", двойка " + pairText(*s, separator) + ' ' + unit + " (" +
+                pairDeviationText(*s, separator) + ")";
+    }
+    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -159,7 +163,8 @@ void CrossoverWindow::copyResults()
     const Crossover& crossover = m_model->crossover();
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         commandLineFor(crossover.slope, m_last->values, windowSeries) + '\n' +
-        resultLines(crossover, m_last->calculation, windowSeries, m_last->decimalSeparator)));
+        resultLines(componentValues(crossover, m_last->calculation), windowSeries,
+                    m_last->decimalSeparator)));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -181,7 +186,7 @@ void CrossoverWindow::showResponse()
 
 void CrossoverWindow::drawResponse()
 {
-    std::vector<std::size_t> unsuggested;
+    std::vector<Unsuggested> unsuggested;
     m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation,
-                                     windowSeries, unsuggested));
+                                     {}, windowSeries, false, unsuggested));
 }

@@ -370,7 +370,7 @@ void WindowBehaviour::calculateWritesEachResultIntoItsBox_data()
         << Slope::First << Typed{"", "", "500", "", "8"} << Shown{"", "", "", ""} << "";
     QTest::newRow("Form2") << Slope::Second << Typed{"3000", "8", "500", "5000", "8", "5000", "6"}
                            << Shown{"4.69", "0.6", "28.15", "2.81", "0.36", "3.6", "3.75", "0.27"}
-                           << "E12: най-близо 4.7 µF (+0.2 %), двойка 4.7 + 0.01 µF (+0.4 %)";
+                           << "E12: най-близо 4.7 µF (+0.2 %)";
     QTest::newRow("Form3") << Slope::Third << fullExample
                            << Shown{"53.08", "3.82", "1.27", "26.54", "79.62", "8.85",
                                     "0.64",  "0.21", "1.91", "4.42",  "13.27", "0.32"}

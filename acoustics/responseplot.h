@@ -1,7 +1,8 @@
 #pragma once
 
-#include "crossover.h"
 #include "drawing.h"
+#include "networks.h"
+#include "response.h"
 #include "standardvalues.h"
 
 #include <cstddef>
@@ -34,18 +35,29 @@ struct ResponsePlot
     std::vector<GroupCurves> groups;
     std::vector<double> designSum;
     std::vector<double> partsSum; // empty unless every group has its parts
+    // Levels in dB SPL, matched to the least sensitive group's `reference`,
+    // when every group's sensitivity is given; else in dB, reference 0.
+    bool soundPressure = false;
+    double reference = 0;
+    // The amplifier's load in ohms, of the design and of the parts, when
+    // asked for; and its smallest, of the parts where every group has them.
+    std::vector<double> designLoad;
+    std::vector<double> partsLoad;
+    std::optional<LoadMinimum> loadMinimum;
 };
 
 // The frequencies the curves are drawn through: every 1/24 octave from
 // 20 Hz to 20 kHz.
 const std::vector<double>& plotFrequencies();
 
-// The plot of the groups a calculation gave in full. The polarity is chosen
-// on the parts, or on the design when a group has none, and holds for both;
-// `unsuggested` gets the places of the results without parts.
+// The plot of the groups a calculation gave in full, into the given
+// loudspeakers with their networks, and the amplifier's load when
+// `withLoad`. The polarity is chosen on the parts, or on the design when a
+// group has none, and holds for both; `unsuggested` gets the components
+// without parts.
 ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
-                          const Calculation& calculation, Series series,
-                          std::vector<std::size_t>& unsuggested);
+                          const Calculation& calculation, const Loudspeakers& loudspeakers,
+                          Series series, bool withLoad, std::vector<Unsuggested>& unsuggested);
 
 // One group's polarity and −3 dB points in words: "нормална полярност",
 // "−3 dB при 436 Hz и 3435 Hz", and both after the group's name: "Ниски:
@@ -56,10 +68,15 @@ std::string groupSummary(const ResponsePlot::GroupCurves& group);
 // Every group's, one sentence each; or that nothing was calculated.
 std::string responseSummary(const ResponsePlot& plot);
 
+// The smallest load in words: "минимум 3.21 Ом при 180 Hz".
+std::string loadMinimumText(const LoadMinimum& minimum);
+
 // The plot laid out on a canvas of `width` x `height` pixels: the axes from
-// 20 Hz to 20 kHz and from +6 to −42 dB, the design dashed, the parts solid,
-// the sums in black, and a legend on the right.
+// 20 Hz to 20 kHz and over 48 dB from 6 dB above the reference (or the
+// highest level, up to 24 dB above it), the design dashed, the parts solid,
+// the sums in black, and a legend on the right; under it, when the plot has
+// the load, a second panel with the amplifier's load in ohms.
 Drawing responseDrawing(const ResponsePlot& plot, double width, double height);
 
-// The size of the picture the command line writes.
-inline constexpr double plotWidth = 960, plotHeight = 560;
+// The size of the picture the command line writes, taller with the load.
+inline constexpr double plotWidth = 960, plotHeight = 560, plotHeightWithLoad = 860;

@@ -1,6 +1,6 @@
 #include "responseplot.h"
 
-#include "response.h"
+#include "display.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,10 @@ namespace {
 constexpr Colour white{255, 255, 255}, black{0, 0, 0}, grid{224, 224, 224},
     decadeGrid{176, 176, 176}, edgeGrid{128, 128, 128}, grey{96, 96, 96};
 
+constexpr Colour loadColour{0x1F, 0x4E, 0xB4};
+
 constexpr double lowest = 20, highest = 20000;
-constexpr double topLevel = 6, bottomLevel = -42, levelStep = 6;
+constexpr double levelSpan = 48, levelStep = 6;
 
 // Each group's level at the plot's frequencies, and that of their sum with
 // the groups connected as `inverted` says; every transfer is worked out once.
@@ -28,14 +30,24 @@ Levels levelsOf(const Response& response, const std::vector<bool>& inverted)
     std::vector<std::complex<double>> sum(frequencies.size());
     for (std::size_t i = 0; i < response.groups().size(); ++i) {
         for (std::size_t k = 0; k < frequencies.size(); ++k) {
-            const std::complex<double> transfer = response.transfer(i, frequencies[k]);
-            levels.groups[i].push_back(level(transfer));
-            sum[k] += inverted[i] ? -transfer : transfer;
+            const std::complex<double> pressure = response.pressure(i, frequencies[k]);
+            levels.groups[i].push_back(level(pressure));
+            sum[k] += inverted[i] ? -pressure : pressure;
         }
     }
     for (const std::complex<double>& total : sum)
         levels.sum.push_back(level(total));
     return levels;
+}
+
+std::vector<double> loadOf(const Response& response)
+{
+    std::vector<double> ohms;
+    if (response.groups().empty())
+        return ohms;
+    for (double frequency : plotFrequencies())
+        ohms.push_back(std::abs(response.load(frequency)));
+    return ohms;
 }
 
 std::size_t placeOf(const std::vector<Group>& groups, Group group)
@@ -48,21 +60,64 @@ std::string pointText(const std::optional<int>& frequency)
     return frequency ? std::to_string(*frequency) + " Hz" : "няма";
 }
 
-// Where the plot's axes lie on the canvas.
+// Where a panel's axes lie on the canvas, and the figures its top and
+// bottom stand for.
 struct Frame
 {
     double left, right, top, bottom;
+    double highestFigure, lowestFigure;
 
     double x(double frequency) const
     {
         return left +
                (right - left) * std::log10(frequency / lowest) / std::log10(highest / lowest);
     }
-    double y(double level) const
+    double y(double figure) const
     {
-        return top + (bottom - top) * (topLevel - level) / (topLevel - bottomLevel);
+        return top + (bottom - top) * (highestFigure - figure) / (highestFigure - lowestFigure);
     }
 };
+
+// The top of the level axis: a step above the reference, or above the
+// highest level the groups and their sum reach, up to four steps more.
+double topLevelOf(const ResponsePlot& plot)
+{
+    const double base = std::ceil(plot.reference / levelStep) * levelStep + levelStep;
+    double highestLevel = -1e9;
+    const auto reach = [&](const std::vector<double>& levels) {
+        for (double level : levels) {
+            if (std::isfinite(level))
+                highestLevel = std::max(highestLevel, level);
+        }
+    };
+    for (const ResponsePlot::GroupCurves& group : plot.groups) {
+        reach(group.design);
+        reach(group.parts);
+    }
+    reach(plot.designSum);
+    reach(plot.partsSum);
+    const double top = std::ceil(highestLevel / levelStep) * levelStep;
+    return std::clamp(top, base, base + 4 * levelStep);
+}
+
+// The top of the load axis and its step: a round number of ohms above the
+// largest load, in steps of 1, 2 or 5 times a power of ten, at most eight.
+std::pair<double, double> loadAxisOf(const ResponsePlot& plot)
+{
+    double largest = 1;
+    for (const std::vector<double>* load : {&plot.designLoad, &plot.partsLoad}) {
+        for (double ohms : *load) {
+            if (std::isfinite(ohms))
+                largest = std::max(largest, std::min(ohms, 1e6));
+        }
+    }
+    for (double scale = 1;; scale *= 10) {
+        for (double step : {1.0, 2.0, 5.0}) {
+            if (largest <= step * scale * 8)
+                return {std::ceil(largest / (step * scale)) * step * scale, step * scale};
+        }
+    }
+}
 
 // The parts of a curve that lie between the top and the bottom of the
 // frame, as separate lines.
@@ -77,7 +132,7 @@ void addCurve(std::vector<Path>& paths, const Frame& frame, const std::vector<do
         piece.points.clear();
     };
     // Far beyond the frame, an endless level is as good as any.
-    const auto yOf = [&](std::size_t i) { return frame.y(std::clamp(levels[i], -1e4, 1e4)); };
+    const auto yOf = [&](std::size_t i) { return frame.y(std::clamp(levels[i], -1e6, 1e6)); };
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
         if (std::isnan(levels[i]) || std::isnan(levels[i + 1])) {
             finish();
@@ -166,14 +221,22 @@ const std::vector<double>& plotFrequencies()
 }
 
 ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
-                          const Calculation& calculation, Series series,
-                          std::vector<std::size_t>& unsuggested)
+                          const Calculation& calculation, const Loudspeakers& loudspeakers,
+                          Series series, bool withLoad, std::vector<Unsuggested>& unsuggested)
 {
-    std::vector<std::size_t> none;
-    ResponseValues exact = responseValues(crossover, inputs, calculation, std::nullopt, none);
-    ResponseValues bought = responseValues(crossover, inputs, calculation, series, unsuggested);
-    const Response design(crossover, exact.groups, std::move(exact.values), inputs);
-    const Response parts(crossover, bought.groups, std::move(bought.values), inputs);
+    const std::vector<NetworkPart> networks =
+        networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks);
+    const std::vector<ComponentValue> components =
+        designComponents(crossover, calculation, networks, ".");
+    const std::optional<double> reference =
+        referenceSensitivity(crossover, inputs, loudspeakers.drivers);
+    std::vector<Unsuggested> none;
+    const Response design(
+        crossover, responseValues(crossover, inputs, components, networks, std::nullopt, none),
+        inputs, loudspeakers.drivers, reference);
+    const Response parts(
+        crossover, responseValues(crossover, inputs, components, networks, series, unsuggested),
+        inputs, loudspeakers.drivers, reference);
     const bool complete = parts.groups() == design.groups();
     const std::vector<bool> inverted = choosePolarity(complete ? parts : design);
     std::vector<bool> partsInverted;
@@ -182,7 +245,8 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
     Levels designLevels = levelsOf(design, inverted);
     Levels partsLevels = levelsOf(parts, partsInverted);
 
-    ResponsePlot plot{crossover.slope, series, {}, {}, {}};
+    ResponsePlot plot{crossover.slope, series, {}, {}, {}, reference.has_value(),
+                      reference.value_or(0), {}, {}, {}};
     for (std::size_t i = 0; i < design.groups().size(); ++i) {
         const Group group = design.groups()[i];
         ResponsePlot::GroupCurves curves{
@@ -200,6 +264,12 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
         plot.designSum = std::move(designLevels.sum);
         if (complete)
             plot.partsSum = std::move(partsLevels.sum);
+    }
+    if (withLoad && !design.groups().empty()) {
+        plot.designLoad = loadOf(design);
+        if (complete)
+            plot.partsLoad = loadOf(parts);
+        plot.loadMinimum = loadMinimum(complete ? parts : design);
     }
     return plot;
 }
@@ -236,47 +306,78 @@ std::string responseSummary(const ResponsePlot& plot)
     return text;
 }
 
+std::string loadMinimumText(const LoadMinimum& minimum)
+{
+    return "минимум " + showResult(minimum.ohms, ".") + " Ом при " +
+           std::to_string(std::lround(minimum.frequency)) + " Hz";
+}
+
 Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
 {
     constexpr double legendWidth = 250, textSize = 13, lineHeight = 18;
-    const Frame frame{58, width - legendWidth - 16, 48, height - 42};
+    const bool withLoad = !plot.designLoad.empty();
+    // With the load, the levels take the upper three fifths of the height.
+    const double levelsBottom = withLoad ? std::floor((height - 42) * 0.6) : height - 42;
+    const double topLevel = topLevelOf(plot);
+    const Frame frame{58, width - legendWidth - 16, 48, levelsBottom, topLevel,
+                      topLevel - levelSpan};
     const std::string slope = std::to_string(decibelsPerOctave(plot.slope)) + " dB / Oct";
     const std::string seriesName(name(plot.series));
+    std::string description = responseSummary(plot);
+    if (plot.loadMinimum)
+        description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     Drawing drawing{
-        width, height, {}, {}, {}, "Честотна характеристика, " + slope, responseSummary(plot)};
+        width, height, {}, {}, {}, "Честотна характеристика, " + slope, std::move(description)};
     std::vector<Path>& paths = drawing.paths;
     std::vector<Label>& labels = drawing.labels;
 
     drawing.boxes.push_back({0, 0, width, height, white});
     labels.push_back(Label{{frame.left, 28}, drawing.title, 17, Anchor::Start, black});
 
-    // The grid: every 1, 2, ... 9 of a decade, darker at the decades.
-    for (double decade = 10; decade < highest; decade *= 10) {
-        for (int times = 1; times <= 9; ++times) {
-            const double frequency = decade * times;
-            if (frequency < lowest || frequency > highest)
-                continue;
-            Colour colour = times == 1 ? decadeGrid : grid;
-            if (frequency == lowest || frequency == highest)
-                colour = edgeGrid;
-            const double x = onPixel(frame.x(frequency));
-            paths.push_back(Path{{{x, frame.top}, {x, frame.bottom}}, colour, 1, false, true});
+    // The grid: every 1, 2, ... 9 of a decade, darker at the decades; across
+    // each panel, a line at every step of its figures.
+    const auto frequencyGrid = [&](const Frame& panel) {
+        for (double decade = 10; decade < highest; decade *= 10) {
+            for (int times = 1; times <= 9; ++times) {
+                const double frequency = decade * times;
+                if (frequency < lowest || frequency > highest)
+                    continue;
+                Colour colour = times == 1 ? decadeGrid : grid;
+                if (frequency == lowest || frequency == highest)
+                    colour = edgeGrid;
+                const double x = onPixel(panel.x(frequency));
+                paths.push_back(Path{{{x, panel.top}, {x, panel.bottom}}, colour, 1, false, true});
+            }
         }
-    }
-    for (double level = topLevel; level >= bottomLevel; level -= levelStep) {
-        const double y = onPixel(frame.y(level));
-        const bool edge = level == topLevel || level == bottomLevel || level == 0;
-        paths.push_back(
-            Path{{{frame.left, y}, {frame.right, y}}, edge ? edgeGrid : grid, 1, false, true});
-        labels.push_back(Label{{frame.left - 6, y + 4}, levelLabel(level), 12, Anchor::End, black});
-    }
-    labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB", 12, Anchor::End, black});
-    for (double frequency : {20.0, 100.0, 1000.0, 10000.0, 20000.0}) {
-        labels.push_back(Label{{frame.x(frequency), frame.bottom + 18},
-                               frequencyLabel(frequency),
-                               12,
-                               Anchor::Middle,
-                               black});
+        for (double frequency : {20.0, 100.0, 1000.0, 10000.0, 20000.0}) {
+            labels.push_back(Label{{panel.x(frequency), panel.bottom + 18},
+                                   frequencyLabel(frequency),
+                                   12,
+                                   Anchor::Middle,
+                                   black});
+        }
+    };
+    const auto figureGrid = [&](const Frame& panel, double step, double strong,
+                                const auto& labelOf) {
+        const int steps = int(std::lround((panel.highestFigure - panel.lowestFigure) / step));
+        for (int i = 0; i <= steps; ++i) {
+            const double figure = panel.highestFigure - i * step;
+            const double y = onPixel(panel.y(figure));
+            const bool edge = i == 0 || i == steps || figure == strong;
+            paths.push_back(
+                Path{{{panel.left, y}, {panel.right, y}}, edge ? edgeGrid : grid, 1, false, true});
+            labels.push_back(Label{{panel.left - 6, y + 4}, labelOf(figure), 12, Anchor::End, black});
+        }
+    };
+    frequencyGrid(frame);
+    if (plot.soundPressure) {
+        figureGrid(frame, levelStep, plot.reference, [](double figure) {
+            return std::to_string(int(std::lround(figure)));
+        });
+        labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB SPL", 12, Anchor::End, black});
+    } else {
+        figureGrid(frame, levelStep, 0, levelLabel);
+        labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB", 12, Anchor::End, black});
     }
 
     // The design under the parts, the sums over the groups.
@@ -290,6 +391,19 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         addCurve(paths, frame, plot.designSum, black, 1.5, true);
     if (!plot.partsSum.empty())
         addCurve(paths, frame, plot.partsSum, black, 2, false);
+
+    if (withLoad) {
+        const auto [topOhms, ohmsStep] = loadAxisOf(plot);
+        const Frame load{frame.left, frame.right, levelsBottom + 64, height - 42, topOhms, 0};
+        labels.push_back(Label{{load.left, load.top - 24}, "Товар на усилвателя", 15,
+                               Anchor::Start, black});
+        labels.push_back(Label{{load.left - 6, load.top - 12}, "Ом", 12, Anchor::End, black});
+        frequencyGrid(load);
+        figureGrid(load, ohmsStep, 0, [](double figure) { return showResult(figure, "."); });
+        addCurve(paths, load, plot.designLoad, loadColour, 1.5, true);
+        if (!plot.partsLoad.empty())
+            addCurve(paths, load, plot.partsLoad, loadColour, 2, false);
+    }
 
     // The legend.
     const double left = width - legendWidth;
@@ -320,6 +434,12 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     if (!plot.groups.empty()) {
         swatch(black, 3, false);
         line("Сума");
+    }
+    if (plot.loadMinimum) {
+        y += lineHeight / 2;
+        swatch(loadColour, 3, false);
+        line("Товар на усилвателя");
+        line(loadMinimumText(*plot.loadMinimum));
     }
     return drawing;
 }

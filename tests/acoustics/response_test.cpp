@@ -28,16 +28,17 @@ struct Design
 Response responseOf(const Design& design)
 {
     const Crossover& described = crossover(design.slope);
-    std::vector<std::size_t> unsuggested;
-    ResponseValues taken =
-        responseValues(described, design.values, described.calculate(design.values, "."),
-                       std::nullopt, unsuggested);
+    std::vector<Unsuggested> unsuggested;
+    ResponseValues taken = responseValues(
+        described, design.values,
+        componentValues(described, described.calculate(design.values, ".")), {}, std::nullopt,
+        unsuggested);
     for (std::size_t i = 0; i < taken.values.size(); ++i) {
         taken.values[i] *= design.scale;
         if (described.results[i].label == design.changed)
             taken.values[i] *= design.factor;
     }
-    return Response(described, taken.groups, taken.values, design.values);
+    return Response(described, std::move(taken), design.values);
 }
 
 Values woofer(double fc, double r)

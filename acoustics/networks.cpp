@@ -1,0 +1,71 @@
+#include "networks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr Group groups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
+
+} // namespace
+
+double designLoad(const Crossover& crossover, Group group, const Values& inputs)
+{
+    for (const Input& input : crossover.inputs) {
+        if (input.group == group && input.quantity == Quantity::Impedance)
+            return inputs.*input.value;
+    }
+    return 0;
+}
+
+std::optional<double> referenceSensitivity(const Crossover& crossover, const Values& inputs,
+                                           const Drivers& drivers)
+{
+    std::optional<double> least;
+    for (Group group : groups) {
+        if (!crossover.given(group, inputs))
+            continue;
+        const std::optional<Driver>& driver = drivers[indexOf(group)];
+        if (!driver || !driver->parameters.spl)
+            return std::nullopt;
+        least = std::min(least.value_or(*driver->parameters.spl), *driver->parameters.spl);
+    }
+    return least;
+}
+
+std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& inputs,
+                                      const Drivers& drivers, NetworkChoices choices)
+{
+    using enum Component;
+    using enum Branch;
+    const std::optional<double> reference = referenceSensitivity(crossover, inputs, drivers);
+    std::vector<NetworkPart> parts;
+    for (Group group : groups) {
+        const std::optional<Driver>& driver = drivers[indexOf(group)];
+        if (!crossover.given(group, inputs) || !driver)
+            continue;
+        const DriverParameters& d = driver->parameters;
+        const auto add = [&](std::string_view label, Component kind, Branch branch, double value) {
+            parts.push_back({group, label, kind, branch, value});
+        };
+        if (choices.lpad && reference && *d.spl - *reference >= smallestPad) {
+            const double a = std::pow(10.0, (*d.spl - *reference) / 20);
+            const double r = designLoad(crossover, group, inputs);
+            add("Rs", Resistor, LPadSeries, r * (a - 1) / a);
+            add("Rp", Resistor, LPadShunt, r / (a - 1));
+        }
+        if (choices.notch && d.re && d.hasResonance()) {
+            const double twoPiFs = 2 * std::numbers::pi * *d.fs;
+            add("Rn", Resistor, Notch, *d.re * (1 + *d.qes / *d.qms));
+            add("Ln", Coil, Notch, *d.re * *d.qes / twoPiFs * 1e3);
+            add("Cn", Capacitor, Notch, 1 / (twoPiFs * *d.re * *d.qes) * 1e6);
+        }
+        if (choices.zobel && d.re && d.le && *d.le > 0) {
+            add("Rz", Resistor, Zobel, *d.re);
+            // Le in mH over Re² gives mF: a thousand µF.
+            add("Cz", Capacitor, Zobel, *d.le / (*d.re * *d.re) * 1e3);
+        }
+    }
+    return parts;
+}

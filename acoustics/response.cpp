@@ -1,0 +1,339 @@
+#include "response.h"
+
+#include "display.h"
+#include "standardvalues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// A component's impedance in ohms: the exact 2 pi, this is the physics of
+// the parts, not one of the windows' formulas.
+Complex impedance(Component kind, double value, double frequency)
+{
+    const double omega = 2 * std::numbers::pi * frequency;
+    switch (kind) {
+    case Component::Capacitor:
+        return {0, -1 / (omega * value * 1e-6)};
+    case Component::Coil:
+        return {0, omega * value * 1e-3};
+    case Component::Resistor:
+        break;
+    }
+    return value;
+}
+
+constexpr Group allGroups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
+
+} // namespace
+
+double level(Complex figure)
+{
+    return 20 * std::log10(std::abs(figure));
+}
+
+std::vector<ComponentValue> designComponents(const Crossover& crossover,
+                                             const Calculation& calculation,
+                                             const std::vector<NetworkPart>& networks,
+                                             std::string_view decimalSeparator)
+{
+    std::vector<ComponentValue> components = componentValues(crossover, calculation);
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        const NetworkPart& part = networks[i];
+        const auto complete = [&] {
+            for (std::size_t place = 0; place < crossover.results.size(); ++place) {
+                if (crossover.results[place].group == part.group &&
+                    std::none_of(calculation.results.begin(), calculation.results.end(),
+                                 [&](const ResultValue& r) { return r.result == place; }))
+                    return false;
+            }
+            return true;
+        };
+        if (complete()) {
+            components.push_back({part.group, crossover.results.size() + i, part.label, part.kind,
+                                  part.value, showResult(part.value, decimalSeparator)});
+        }
+    }
+    std::stable_sort(components.begin(), components.end(),
+                     [](const ComponentValue& a, const ComponentValue& b) {
+                         return std::pair(a.group, a.order) < std::pair(b.group, b.order);
+                     });
+    return components;
+}
+
+ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
+                              const std::vector<ComponentValue>& components,
+                              const std::vector<NetworkPart>& networks,
+                              std::optional<Series> series, std::vector<Unsuggested>& unsuggested)
+{
+    ResponseValues taken{{}, std::vector<double>(crossover.results.size(), 0.0), networks};
+    const std::size_t count = crossover.results.size() + networks.size();
+    std::vector<bool> found(count, false);
+    for (const ComponentValue& component : components) {
+        double value = component.value;
+        if (series) {
+            const std::optional<Suggestion> suggestion = suggest(component.value, *series);
+            if (!suggestion) {
+                unsuggested.push_back({component.group, component.order, component.label});
+                continue;
+            }
+            value = 0;
+            for (std::int64_t part : partsTaken(*suggestion))
+                value += double(part) / 1000;
+        }
+        if (component.order < crossover.results.size())
+            taken.values[component.order] = value;
+        else
+            taken.networks[component.order - crossover.results.size()].value = value;
+        found[component.order] = true;
+    }
+    for (Group group : allGroups) {
+        bool complete = crossover.given(group, inputs);
+        for (std::size_t i = 0; i < crossover.results.size(); ++i)
+            complete = complete && (crossover.results[i].group != group || found[i]);
+        for (std::size_t i = 0; i < networks.size(); ++i)
+            complete = complete &&
+                       (networks[i].group != group || found[crossover.results.size() + i]);
+        if (complete)
+            taken.groups.push_back(group);
+    }
+    return taken;
+}
+
+Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
+                   const Drivers& drivers, std::optional<double> reference)
+    : m_crossover(&crossover), m_groups(std::move(taken.groups)),
+      m_values(std::move(taken.values)), m_inSoundPressure(reference.has_value()),
+      m_reference(reference.value_or(0))
+{
+    for (Group group : m_groups) {
+        Circuit circuit{group, 0, {}, drivers[indexOf(group)], designLoad(crossover, group, inputs),
+                        1};
+        for (const Result& result : crossover.results) {
+            if (result.group == group)
+                circuit.steps = std::max(circuit.steps, result.place.step);
+        }
+        for (const NetworkPart& part : taken.networks) {
+            if (part.group == group)
+                circuit.networks.push_back(part);
+        }
+        if (reference && circuit.driver && circuit.driver->parameters.spl)
+            circuit.gain = std::pow(10.0, *circuit.driver->parameters.spl / 20);
+        m_circuits.push_back(std::move(circuit));
+    }
+}
+
+Response::Solved Response::solve(const Circuit& circuit, double frequency) const
+{
+    // From the loudspeaker back to the input: with 1 V across it, a branch
+    // across the line adds the current through it, a component in series
+    // the voltage across it; the source must then give `voltage`.
+    Complex voltage = 1;
+    Complex current =
+        1.0 / (circuit.driver ? circuit.driver->impedance(frequency) : Complex(circuit.resistance));
+    // The networks: the notch's and the Zobel's components in series each
+    // make one branch across the line; then the L-pad's Rp across it and its
+    // Rs in the line.
+    for (Branch branch : {Branch::Zobel, Branch::Notch, Branch::LPadShunt, Branch::LPadSeries}) {
+        Complex z = 0;
+        bool present = false;
+        for (const NetworkPart& part : circuit.networks) {
+            if (part.branch == branch) {
+                z += impedance(part.kind, part.value, frequency);
+                present = true;
+            }
+        }
+        if (!present)
+            continue;
+        if (branch == Branch::LPadSeries)
+            voltage += current * z;
+        else
+            current += voltage / z;
+    }
+    for (int step = circuit.steps; step >= 1; --step) {
+        for (std::size_t i = 0; i < m_crossover->results.size(); ++i) {
+            const Result& result = m_crossover->results[i];
+            if (result.group != circuit.group || result.place.step != step)
+                continue;
+            const Complex z = impedance(result.kind, m_values[i], frequency);
+            if (result.place.connection == Connection::Shunt)
+                current += voltage / z;
+            else
+                voltage += current * z;
+        }
+    }
+    return {voltage, current};
+}
+
+Complex Response::transfer(std::size_t group, double frequency) const
+{
+    return 1.0 / solve(m_circuits[group], frequency).voltage;
+}
+
+Complex Response::pressure(std::size_t group, double frequency) const
+{
+    return transfer(group, frequency) * m_circuits[group].gain;
+}
+
+Complex Response::sum(const std::vector<bool>& inverted, double frequency) const
+{
+    Complex total = 0;
+    for (std::size_t i = 0; i < m_groups.size(); ++i)
+        total += inverted[i] ? -pressure(i, frequency) : pressure(i, frequency);
+    return total;
+}
+
+Complex Response::inputImpedance(std::size_t group, double frequency) const
+{
+    const Solved solved = solve(m_circuits[group], frequency);
+    return solved.voltage / solved.current;
+}
+
+Complex Response::load(double frequency) const
+{
+    Complex admittance = 0;
+    for (const Circuit& circuit : m_circuits) {
+        const Solved solved = solve(circuit, frequency);
+        admittance += solved.current / solved.voltage;
+    }
+    return 1.0 / admittance;
+}
+
+std::vector<bool> choosePolarity(const Response& response)
+{
+    const std::size_t count = response.groups().size();
+    if (count == 0)
+        return {};
+    struct Choice
+    {
+        std::vector<bool> inverted;
+        double worst;
+        int invertedCount;
+        bool invertsTweeter;
+    };
+    // Each group's pressure at each frequency, once for all the choices.
+    std::vector<std::array<Complex, thirdOctaves.size()>> pressures(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < thirdOctaves.size(); ++k)
+            pressures[i][k] = response.pressure(i, thirdOctaves[k]);
+    }
+    std::vector<Choice> choices;
+    // The first group stays as it is; every combination of the others.
+    for (unsigned bits = 0; bits < 1u << (count - 1); ++bits) {
+        Choice choice{std::vector<bool>(count, false), 0, 0, false};
+        for (std::size_t i = 1; i < count; ++i) {
+            if (bits >> (i - 1) & 1) {
+                choice.inverted[i] = true;
+                ++choice.invertedCount;
+                choice.invertsTweeter |= response.groups()[i] == Group::Tweeter;
+            }
+        }
+        for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
+            Complex sum = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                sum += choice.inverted[i] ? -pressures[i][k] : pressures[i][k];
+            choice.worst = std::max(choice.worst, std::fabs(level(sum) - response.reference()));
+        }
+        choices.push_back(std::move(choice));
+    }
+    double best = choices.front().worst;
+    for (const Choice& choice : choices)
+        best = std::min(best, choice.worst);
+    const Choice* chosen = nullptr;
+    for (const Choice& choice : choices) {
+        if (!(choice.worst <= best + 0.05))
+            continue;
+        if (!chosen || std::pair(choice.invertedCount, choice.invertsTweeter) <
+                           std::pair(chosen->invertedCount, chosen->invertsTweeter))
+            chosen = &choice;
+    }
+    return chosen ? chosen->inverted : choices.front().inverted;
+}
+
+std::vector<std::optional<int>> minus3dBPoints(const Response& response, std::size_t group)
+{
+    // The level is sampled every 1/48 octave; between the two samples on
+    // either side of a crossing, halving the interval finds it.
+    constexpr double lowest = 1, highest = 1e6, perOctave = 48;
+    const double threshold = response.reference() + halfPowerLevel;
+    const auto passes = [&](double logFrequency) {
+        return level(response.pressure(group, std::exp2(logFrequency))) >= threshold;
+    };
+    const auto crossing = [&](double inside, double outside) {
+        for (int i = 0; i < 60; ++i) {
+            const double middle = (inside + outside) / 2;
+            (passes(middle) ? inside : outside) = middle;
+        }
+        return std::optional<int>(int(std::lround(std::exp2((inside + outside) / 2))));
+    };
+    const double first = std::log2(lowest), last = std::log2(highest);
+    const int samples = int(std::lround((last - first) * perOctave));
+    const auto at = [&](int i) { return first + (last - first) * i / samples; };
+    std::vector<bool> passing;
+    for (int i = 0; i <= samples; ++i)
+        passing.push_back(passes(at(i)));
+    // The highest fall through the level, and the highest rise below `below`.
+    const auto highestFall = [&]() -> std::optional<int> {
+        for (int i = samples - 1; i >= 0; --i) {
+            if (passing[i] && !passing[i + 1])
+                return i;
+        }
+        return std::nullopt;
+    };
+    const auto highestRise = [&](int below) -> std::optional<int> {
+        for (int i = below - 1; i >= 0; --i) {
+            if (!passing[i] && passing[i + 1])
+                return i;
+        }
+        return std::nullopt;
+    };
+    const auto fallAt = [&](std::optional<int> i) {
+        return i ? crossing(at(*i), at(*i + 1)) : std::nullopt;
+    };
+    const auto riseAt = [&](std::optional<int> i) {
+        return i ? crossing(at(*i + 1), at(*i)) : std::nullopt;
+    };
+    switch (response.groups()[group]) {
+    case Group::Woofer:
+        return {fallAt(highestFall())};
+    case Group::Midrange: {
+        const std::optional<int> fall = highestFall();
+        return {riseAt(highestRise(fall.value_or(samples))), fallAt(fall)};
+    }
+    case Group::Tweeter:
+        break;
+    }
+    return {riseAt(highestRise(samples))};
+}
+
+LoadMinimum loadMinimum(const Response& response)
+{
+    constexpr double lowest = 20, highest = 20000, perOctave = 48;
+    const auto ohmsAt = [&](double logFrequency) {
+        return std::abs(response.load(std::exp2(logFrequency)));
+    };
+    const double first = std::log2(lowest), last = std::log2(highest);
+    const int samples = int(std::ceil((last - first) * perOctave));
+    LoadMinimum minimum{ohmsAt(first), lowest};
+    double where = first;
+    const auto search = [&](double from, double to, int steps) {
+        for (int i = 0; i <= steps; ++i) {
+            const double at = from + (to - from) * i / steps;
+            const double ohms = ohmsAt(at);
+            if (ohms < minimum.ohms) {
+                minimum.ohms = ohms;
+                where = at;
+            }
+        }
+    };
+    search(first, last, samples);
+    // Ten times finer around the smallest sample.
+    const double step = (last - first) / samples;
+    search(std::max(first, where - step), std::min(last, where + step), 20);
+    minimum.frequency = std::exp2(where);
+    return minimum;
+}

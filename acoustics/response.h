@@ -1,0 +1,134 @@
+#pragma once
+
+#include "crossover.h"
+#include "networks.h"
+#include "partslist.h"
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+enum class Series;
+
+// The nominal third-octave frequencies from 20 Hz to 20 kHz, at which the
+// response is told and the polarity chosen.
+inline constexpr std::array<double, 31> thirdOctaves = {
+    20,  25,   31.5, 40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+
+// A figure's level in dB.
+double level(std::complex<double> figure);
+
+// The level builders call "−3 dB": half the power, which a Butterworth
+// filter passes exactly at its corner frequency.
+inline const double halfPowerLevel = -10 * std::log10(2.0);
+
+// The component values of a design as they go into its response: each
+// filter's by place in the crossover's results and each network's part, in
+// µF, mH or ohms, with the groups whose every component has a value.
+struct ResponseValues
+{
+    std::vector<Group> groups;
+    std::vector<double> values;
+    std::vector<NetworkPart> networks;
+};
+
+// The values a response is built from: the exact values of the
+// components or, with `series`, the parts --parts takes for each. A group
+// is in it when it is given and each of its components has a value;
+// `unsuggested` gets the components without parts.
+ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
+                              const std::vector<ComponentValue>& components,
+                              const std::vector<NetworkPart>& networks,
+                              std::optional<Series> series,
+                              std::vector<Unsuggested>& unsuggested);
+
+// The lines of a design: its filters' results and, after each group's, the
+// parts of its networks, shown as results are. A group's networks are listed
+// only where all of its results are.
+std::vector<ComponentValue> designComponents(const Crossover& crossover,
+                                             const Calculation& calculation,
+                                             const std::vector<NetworkPart>& networks,
+                                             std::string_view decimalSeparator);
+
+// What a design's groups pass to their loudspeakers and sum to in the air,
+// each group's circuit fed by an ideal voltage source: its filter, its
+// networks and its loudspeaker, the group's driver or else a resistor of its
+// Rвг.
+class Response
+{
+public:
+    // `taken.groups` in window order. With a reference sensitivity, every
+    // group's driver has one and the levels are in dB SPL.
+    Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
+             const Drivers& drivers = {}, std::optional<double> reference = std::nullopt);
+
+    const Crossover& crossover() const { return *m_crossover; }
+    const std::vector<Group>& groups() const { return m_groups; }
+    bool inSoundPressure() const { return m_inSoundPressure; }
+    // The level the groups are matched to: the least sensitive group's, or 0 dB.
+    double reference() const { return m_reference; }
+
+    // The voltage across a group's loudspeaker over that of the source.
+    std::complex<double> transfer(std::size_t group, double frequency) const;
+    // The group's sound pressure: its transfer times its sensitivity's.
+    std::complex<double> pressure(std::size_t group, double frequency) const;
+    // The sum of every group's pressure, negated where `inverted` (by place
+    // in the groups) says its loudspeaker is connected the other way round.
+    std::complex<double> sum(const std::vector<bool>& inverted, double frequency) const;
+    // The impedance the source sees into one group's circuit, and into all
+    // of them in parallel: the amplifier's load, in ohms.
+    std::complex<double> inputImpedance(std::size_t group, double frequency) const;
+    std::complex<double> load(double frequency) const;
+
+private:
+    struct Circuit
+    {
+        Group group;
+        int steps; // of its filter
+        std::vector<NetworkPart> networks;
+        std::optional<Driver> driver;
+        double resistance; // its Rвг, where it has no driver
+        double gain;       // its sensitivity as a pressure per volt
+    };
+    struct Solved
+    {
+        std::complex<double> voltage, current; // at the source, for 1 V at the loudspeaker
+    };
+    Solved solve(const Circuit& circuit, double frequency) const;
+
+    const Crossover* m_crossover;
+    std::vector<Group> m_groups;
+    std::vector<double> m_values;
+    std::vector<Circuit> m_circuits;
+    bool m_inSoundPressure;
+    double m_reference;
+};
+
+// Which loudspeakers to connect the other way round, by place in the groups:
+// the first group never; of the choices for the others, the one whose sum
+// has the smallest largest |level − reference| over the third-octave
+// frequencies. Choices within 0.05 dB of it count as good: of those, the one
+// with fewer groups inverted, then the one that inverts the midrange rather
+// than the tweeter.
+std::vector<bool> choosePolarity(const Response& response);
+
+// The frequencies in whole hertz where a group's level passes half the
+// power below the reference, from 1 Hz to 1 MHz, as the edges of the band
+// it passes: the woofer's highest fall through it, the tweeter's highest
+// rise, the midrange's highest fall and the highest rise below that;
+// nothing where there is none.
+std::vector<std::optional<int>> minus3dBPoints(const Response& response, std::size_t group);
+
+// The smallest |Z| of the amplifier's load from 20 Hz to 20 kHz, found at
+// least every 1/48 octave and then refined, and where it falls.
+struct LoadMinimum
+{
+    double ohms;
+    double frequency;
+};
+LoadMinimum loadMinimum(const Response& response);

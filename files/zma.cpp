@@ -1,0 +1,302 @@
+#include "zma.h"
+
+#include "savefile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A comma is a decimal comma only in a line without points whose columns are
+// set apart otherwise, and only where it sits between two digits: "100, 8, -12"
+// is still three columns.
+bool hasDecimalCommas(std::string_view line)
+{
+    if (line.find('.') != std::string_view::npos)
+        return false;
+    if (line.find_first_of(" \t;") == std::string_view::npos)
+        return false;
+    for (std::size_t at = line.find(','); at != std::string_view::npos;
+         at = line.find(',', at + 1)) {
+        if (at == 0 || at + 1 == line.size() || !isDigit(line[at - 1]) || !isDigit(line[at + 1]))
+            return false;
+    }
+    return true;
+}
+
+// The first three columns of a data line, the rest being of no use; a run of
+// separators counts as one.
+std::vector<std::string_view> columnsOf(std::string_view line, bool decimalCommas)
+{
+    const std::string_view separators =
+        decimalCommas ? std::string_view(" \t;") : std::string_view(" \t;,");
+    std::vector<std::string_view> columns;
+    std::size_t start = line.find_first_not_of(separators);
+    while (start != std::string_view::npos && columns.size() < 3) {
+        const std::size_t end = std::min(line.find_first_of(separators, start), line.size());
+        columns.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(separators, end);
+    }
+    return columns;
+}
+
+// Whether a number from_chars found out of range is too close to 0 rather
+// than too large: its decimal point's place, moved by its exponent, is at or
+// left of its first significant digit.
+bool underflows(std::string_view number)
+{
+    std::size_t at = 0;
+    if (at < number.size() && (number[at] == '-' || number[at] == '+'))
+        ++at;
+    while (at < number.size() && number[at] == '0')
+        ++at;
+    long long place = 0; // digits left of the point, or minus zeros right of it
+    while (at < number.size() && isDigit(number[at])) {
+        ++place;
+        ++at;
+    }
+    if (at < number.size() && number[at] == '.') {
+        ++at;
+        if (place == 0) {
+            while (at < number.size() && number[at] == '0') {
+                --place;
+                ++at;
+            }
+        }
+        while (at < number.size() && isDigit(number[at]))
+            ++at;
+    }
+    long long exponent = 0;
+    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+        ++at;
+        bool negative = false;
+        if (at < number.size() && (number[at] == '-' || number[at] == '+'))
+            negative = number[at++] == '-';
+        // Bounded: any exponent this large is out of range either way.
+        while (at < number.size() && isDigit(number[at]))
+            exponent = std::min(exponent * 10 + (number[at++] - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return place + exponent <= 0;
+}
+
+enum class Number
+{
+    Fine,
+    NotANumber,
+    NotFinite
+};
+
+// A column as a number, the sign, a decimal comma and an exponent included.
+Number readNumber(std::string_view column, bool decimalCommas, double& value)
+{
+    std::string text(column);
+    if (decimalCommas)
+        std::replace(text.begin(), text.end(), ',', '.');
+    // from_chars takes a minus only.
+    std::size_t start = 0;
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+        start = 1;
+    const char* first = text.data() + start;
+    const char* last = text.data() + text.size();
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (end != last || (error != std::errc() && error != std::errc::result_out_of_range))
+        return Number::NotANumber;
+    if (error == std::errc::result_out_of_range) {
+        if (!underflows(std::string_view(first, last - first)))
+            return Number::NotFinite;
+        parsed = *first == '-' ? -0.0 : 0.0;
+    }
+    if (!std::isfinite(parsed))
+        return Number::NotFinite;
+    value = parsed;
+    return Number::Fine;
+}
+
+struct Column
+{
+    const char* name;
+    const char* missing; // where it is the first column missing
+    bool positive;
+};
+
+constexpr Column wanted[] = {
+    {"честотата", "липсват честота, |Z| и фаза", true},
+    {"|Z|", "липсват |Z| и фаза", true},
+    {"фазата", "липсва фаза", false},
+};
+
+// What is wrong with a data line, or its point.
+std::variant<ImpedancePoint, std::string> readLine(std::string_view line)
+{
+    const bool decimalCommas = hasDecimalCommas(line);
+    const std::vector<std::string_view> columns = columnsOf(line, decimalCommas);
+    double values[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Column& column = wanted[i];
+        if (i >= columns.size())
+            return std::string(column.missing);
+        switch (readNumber(columns[i], decimalCommas, values[i])) {
+        case Number::NotANumber:
+            return std::string(column.name) + " не е число";
+        case Number::NotFinite:
+            return std::string(column.name) + " не е крайно число";
+        case Number::Fine:
+            break;
+        }
+        if (column.positive && !(values[i] > 0))
+            return std::string(column.name) + " трябва да е над 0";
+    }
+    return ImpedancePoint{values[0], values[1], values[2]};
+}
+
+struct NumberedPoint
+{
+    ImpedancePoint point;
+    std::size_t line;
+};
+
+// The first line, in the file's order, whose frequency an earlier line has.
+std::optional<ZmaProblem> firstRepeat(std::vector<NumberedPoint>& points)
+{
+    // Stable: among equal frequencies the file's order stays.
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+        return a.point.frequency < b.point.frequency;
+    });
+    std::optional<ZmaProblem> first;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const NumberedPoint& earlier = points[i - 1];
+        if (points[i].point.frequency != earlier.point.frequency)
+            continue;
+        // Only the group's second line can be the first repeat of its frequency.
+        if ((i < 2 || points[i - 2].point.frequency != earlier.point.frequency) &&
+            (!first || points[i].line < first->line))
+            first = ZmaProblem{points[i].line,
+                               "честотата е същата като на ред " + std::to_string(earlier.line)};
+    }
+    return first;
+}
+
+std::string quoted(const std::string& path)
+{
+    return "файлът „" + path + "“";
+}
+
+std::string readFailure(const std::string& path, std::error_code error)
+{
+    // The shared texts speak of writing.
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return quoted(path) + ": няма право на четене";
+    return quoted(path) + ": " + systemErrorText(error);
+}
+
+} // namespace
+
+std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view content)
+{
+    if (content.size() > largestZma)
+        return ZmaProblem{0, "по-голям е от 16 MiB"};
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+
+    std::vector<NumberedPoint> points;
+    std::optional<ZmaProblem> problem;
+    std::size_t number = 0;
+    while (!content.empty() && !problem) {
+        ++number;
+        const std::size_t end = std::min(content.find('\n'), content.size());
+        std::string_view line = content.substr(0, end);
+        content.remove_prefix(std::min(end + 1, content.size()));
+
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        while (!line.empty() && isBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && isBlank(line.back()))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        const char lead = line.front();
+        if (!isDigit(lead) && lead != '+' && lead != '-' && lead != '.')
+            continue;
+
+        auto read = readLine(line);
+        if (auto* what = std::get_if<std::string>(&read))
+            problem = ZmaProblem{number, std::move(*what)};
+        else
+            points.push_back({std::get<ImpedancePoint>(read), number});
+    }
+
+    // The lines before a bad one may already repeat a frequency, which is
+    // then the first problem.
+    if (auto repeat = firstRepeat(points))
+        return *repeat;
+    if (problem)
+        return *problem;
+    if (points.size() < 2)
+        return ZmaProblem{0, "има по-малко от две точки"};
+
+    std::vector<ImpedancePoint> result;
+    result.reserve(points.size());
+    for (const NumberedPoint& point : points)
+        result.push_back(point.point);
+    return result;
+}
+
+std::variant<std::vector<ImpedancePoint>, std::string> readZma(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
+        return readFailure(path, std::make_error_code(std::errc::is_a_directory));
+    // A pipe or a device would block or never end: a measurement is a file.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return quoted(path) + ": не е обикновен файл";
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return readFailure(path, std::error_code(errno, std::generic_category()));
+    // One byte past the limit tells a file too large from one just at it,
+    // without loading a huge file whole.
+    std::string content;
+    char buffer[64 * 1024];
+    while (content.size() <= largestZma) {
+        const std::size_t wanted = std::min(sizeof buffer, largestZma + 1 - content.size());
+        const std::size_t got = std::fread(buffer, 1, wanted, file);
+        content.append(buffer, got);
+        if (got < wanted)
+            break;
+    }
+    const bool failed = std::ferror(file);
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed)
+        return readFailure(path, std::error_code(readErrno, std::generic_category()));
+
+    auto parsed = parseZma(content);
+    if (auto* problem = std::get_if<ZmaProblem>(&parsed)) {
+        std::string message = quoted(path);
+        if (problem->line != 0)
+            message += ", ред " + std::to_string(problem->line);
+        return message + ": " + problem->what;
+    }
+    return std::get<std::vector<ImpedancePoint>>(std::move(parsed));
+}
