@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,9 +29,10 @@ bool isDigit(char c)
 // is still three columns.
 bool hasDecimalCommas(std::string_view line)
 {
-    if (line.find('.') != std::string_view::npos)
+    if (line.find(',') == std::string_view::npos || line.find('.') != std::string_view::npos)
         return false;
-    if (line.find_first_of(" \t;") == std::string_view::npos)
+    if (std::none_of(line.begin(), line.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == ';'; }))
         return false;
     for (std::size_t at = line.find(','); at != std::string_view::npos;
          at = line.find(',', at + 1)) {
@@ -38,22 +40,6 @@ bool hasDecimalCommas(std::string_view line)
             return false;
     }
     return true;
-}
-
-// The first three columns of a data line, the rest being of no use; a run of
-// separators counts as one.
-std::vector<std::string_view> columnsOf(std::string_view line, bool decimalCommas)
-{
-    const std::string_view separators =
-        decimalCommas ? std::string_view(" \t;") : std::string_view(" \t;,");
-    std::vector<std::string_view> columns;
-    std::size_t start = line.find_first_not_of(separators);
-    while (start != std::string_view::npos && columns.size() < 3) {
-        const std::size_t end = std::min(line.find_first_of(separators, start), line.size());
-        columns.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(separators, end);
-    }
-    return columns;
 }
 
 // Whether a number from_chars found out of range is too close to 0 rather
@@ -107,9 +93,20 @@ enum class Number
 // A column as a number, the sign, a decimal comma and an exponent included.
 Number readNumber(std::string_view column, bool decimalCommas, double& value)
 {
-    std::string text(column);
-    if (decimalCommas)
-        std::replace(text.begin(), text.end(), ',', '.');
+    // A decimal comma becomes a point in a copy; a number longer than any
+    // a measuring program writes is copied whole.
+    char buffer[64];
+    std::string longer;
+    std::string_view text = column;
+    if (decimalCommas && column.find(',') != std::string_view::npos) {
+        char* copy = buffer;
+        if (column.size() > sizeof buffer) {
+            longer.assign(column);
+            copy = longer.data();
+        }
+        std::replace_copy(column.begin(), column.end(), copy, ',', '.');
+        text = std::string_view(copy, column.size());
+    }
     // from_chars takes a minus only.
     std::size_t start = 0;
     if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
@@ -144,17 +141,78 @@ constexpr Column wanted[] = {
     {"фазата", "липсва фаза", false},
 };
 
-// What is wrong with a data line, or its point.
-std::variant<ImpedancePoint, std::string> readLine(std::string_view line)
+bool separates(char c, bool decimalCommas)
+{
+    return c == ' ' || c == '\t' || c == ';' || (c == ',' && !decimalCommas);
+}
+
+// One column of a data line, and its number where it is the usual number of
+// a measurement: [sign] digits [point digits], at most 15 digits. Those are
+// read on the way, since a file of twenty thousand lines is read while the
+// user waits: the digits make a whole number a double holds exactly, and one
+// division by an exact power of ten rounds it correctly. Anything else is
+// left to readNumber.
+struct Scanned
+{
+    std::string_view text;
+    std::optional<double> plain;
+};
+
+// The column from `at` on, a run of separators counting as one; none at the
+// end of the line.
+std::optional<Scanned> nextColumn(std::string_view line, std::size_t& at, bool decimalCommas)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    while (at < line.size() && separates(line[at], decimalCommas))
+        ++at;
+    if (at == line.size())
+        return std::nullopt;
+    const std::size_t start = at;
+    const bool negative = line[at] == '-';
+    if (line[at] == '-' || line[at] == '+')
+        ++at;
+    const char point = decimalCommas ? ',' : '.';
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool seenPoint = false, plain = true;
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (isDigit(c)) {
+            digits = digits * 10 + std::uint64_t(c - '0');
+            ++count;
+            decimals += seenPoint;
+        } else if (c == point && !seenPoint) {
+            seenPoint = true;
+        } else if (separates(c, decimalCommas)) {
+            break;
+        } else {
+            plain = false;
+        }
+    }
+    Scanned column{line.substr(start, at - start), std::nullopt};
+    if (plain && count > 0 && count <= 15) {
+        const double magnitude = double(digits) / powers[decimals];
+        column.plain = negative ? -magnitude : magnitude;
+    }
+    return column;
+}
+
+// A data line's point, or what is wrong with it.
+std::optional<std::string> readLine(std::string_view line, ImpedancePoint& point)
 {
     const bool decimalCommas = hasDecimalCommas(line);
-    const std::vector<std::string_view> columns = columnsOf(line, decimalCommas);
     double values[3] = {};
+    std::size_t at = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         const Column& column = wanted[i];
-        if (i >= columns.size())
+        const std::optional<Scanned> scanned = nextColumn(line, at, decimalCommas);
+        if (!scanned)
             return std::string(column.missing);
-        switch (readNumber(columns[i], decimalCommas, values[i])) {
+        const Number number = scanned->plain
+                                  ? (values[i] = *scanned->plain, Number::Fine)
+                                  : readNumber(scanned->text, decimalCommas, values[i]);
+        switch (number) {
         case Number::NotANumber:
             return std::string(column.name) + " не е число";
         case Number::NotFinite:
@@ -165,7 +223,8 @@ std::variant<ImpedancePoint, std::string> readLine(std::string_view line)
         if (column.positive && !(values[i] > 0))
             return std::string(column.name) + " трябва да е над 0";
     }
-    return ImpedancePoint{values[0], values[1], values[2]};
+    point = {values[0], values[1], values[2]};
+    return std::nullopt;
 }
 
 struct NumberedPoint
@@ -177,10 +236,13 @@ struct NumberedPoint
 // The first line, in the file's order, whose frequency an earlier line has.
 std::optional<ZmaProblem> firstRepeat(std::vector<NumberedPoint>& points)
 {
-    // Stable: among equal frequencies the file's order stays.
-    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+    // Stable: among equal frequencies the file's order stays. Most files
+    // come sorted already.
+    const auto lower = [](const NumberedPoint& a, const NumberedPoint& b) {
         return a.point.frequency < b.point.frequency;
-    });
+    };
+    if (!std::is_sorted(points.begin(), points.end(), lower))
+        std::stable_sort(points.begin(), points.end(), lower);
     std::optional<ZmaProblem> first;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const NumberedPoint& earlier = points[i - 1];
@@ -218,6 +280,8 @@ std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view 
         content.remove_prefix(3);
 
     std::vector<NumberedPoint> points;
+    // A data line takes some 20 bytes; one allocation for most files.
+    points.reserve(content.size() / 20);
     std::optional<ZmaProblem> problem;
     std::size_t number = 0;
     while (!content.empty() && !problem) {
@@ -238,11 +302,11 @@ std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view 
         if (!isDigit(lead) && lead != '+' && lead != '-' && lead != '.')
             continue;
 
-        auto read = readLine(line);
-        if (auto* what = std::get_if<std::string>(&read))
+        ImpedancePoint point{};
+        if (std::optional<std::string> what = readLine(line, point))
             problem = ZmaProblem{number, std::move(*what)};
         else
-            points.push_back({std::get<ImpedancePoint>(read), number});
+            points.push_back({point, number});
     }
 
     // The lines before a bad one may already repeat a frequency, which is

@@ -26,9 +26,9 @@ inline constexpr std::int64_t largestSuggested = 1000000; // in thousandths
 // What to buy for one result: the nearest single value of the series, and
 // where that is more than 2 % off the result, the best two values of the
 // series that add up to it (capacitors in parallel, coils and resistors in
-// series). Parts are made to ±2–5 %, so a pair closer than that gains
-// nothing, and each of its two parts is at least 5 % of their sum: nobody
-// adds 0.01 µF to 100 µF. Values are in thousandths of the result's unit,
+// series). Parts are made to ±2–5 %, so within 2 % a pair gains nothing;
+// and each of its two parts is at least 5 % of their sum: nobody adds
+// 0.01 µF to 100 µF. Values are in thousandths of the result's unit,
 // so that every value of the series is a whole number; deviations are
 // (suggested − result) / result in per cent. Both limits are decided on the
 // exact result, not on rounded products.

@@ -1,5 +1,7 @@
 // The whole-process time of a command-line calculation, and of the parts
-// list, the response and the plot for it, from the start of the process to
+// list, the response and the plot for it, and of the response into three
+// data-sheet drivers with every network and into a measured impedance of
+// 20 000 lines, from the start of the process to
 // its end, against a program that links the same Qt libraries and exits at
 // once. Runs of all of them interleave; each ratio is the median of the
 // ratios within each round.
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -60,6 +64,24 @@ int main(int argc, char* argv[])
         return 1;
     }
     const std::string plot = std::string(folder) + "/plot.svg";
+    // A measured woofer: 20 000 lines from 10 Hz to 40 kHz.
+    const std::string zma = std::string(folder) + "/woofer.zma";
+    {
+        std::ofstream file(zma);
+        file << "* Frequency\tImpedance\tPhase\n";
+        for (int i = 0; i < 20000; ++i) {
+            const double f = 10 * std::pow(4000.0, i / 19999.0);
+            const double x = 3.1 * (f / 38 - 38 / f);
+            file << f << '\t' << 5.6 + 44.5 / std::sqrt(1 + x * x) << '\t' << -std::atan(x) * 57.3
+                 << '\n';
+        }
+    }
+    const std::vector<std::string> drivers = {
+        "--woofer-driver",   "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5",
+        "--midrange-driver", "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88",
+        "--tweeter-driver",  "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91",
+        "--zobel",           "--notch",
+        "--lpad",            "--response"};
     // The third-order window with every group given: the most results.
     const std::vector<std::string> example = {"--slope",    "18",         "--woofer",  "500,8",
                                               "--midrange", "500,3000,8", "--tweeter", "3000,8"};
@@ -75,6 +97,8 @@ int main(int argc, char* argv[])
         {"parts", {"--parts"}},
         {"response", {"--response"}},
         {"plot", {"--plot", plot}},
+        {"drivers_response", drivers},
+        {"zma_response", {"--woofer-driver", "re=5.6,zma=" + zma, "--response"}},
     };
     for (Variant& variant : variants) {
         variant.more.insert(variant.more.begin(), example.begin(), example.end());
@@ -102,6 +126,7 @@ int main(int argc, char* argv[])
             variant.ratios.push_back(variant.times.back() / m);
     }
     std::remove(plot.c_str());
+    std::remove(zma.c_str());
     rmdir(folder);
     std::fprintf(stderr, "command line: %d runs of each, interleaved\n", rounds);
     for (const Variant& variant : variants)

@@ -22,7 +22,8 @@ program=$bench/install/bin/brelkot
 # (182 / 241 / 308 us, 153 / 306 / 447 ns) with a fifth more for the drift of
 # this machine's speed from one hour to the next. The stripped executable
 # stays within 1 MiB, as desktop_deb also checks. The response, printed or
-# drawn, is held to the same bound as the calculation; its window, opened
+# drawn, into resistors or real drivers, is held to the same bound as the
+# calculation; its window, opened
 # from a fresh start, to no slower than that start's first switch.
 targets='size.stripped_kib <= 1024
 desktop.startup.text_frame_ratio <= 1.10
@@ -41,6 +42,8 @@ cli.ratio <= 1.2
 cli.parts_ratio <= 1.2
 cli.response_ratio <= 1.2
 cli.plot_ratio <= 1.2
+cli.drivers_response_ratio <= 1.2
+cli.zma_response_ratio <= 1.2
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0'
 

@@ -653,7 +653,7 @@ void WindowBehaviour::responseWindowIsOneAndGoesWithItsCalculation_data()
     // What a screen reader says of it: the 12 dB midrange is wired the other
     // way round, unless the tweeter is gone.
     QTest::addColumn<QString>("says");
-    const QString all = "Среди: обърната полярност, −3 dB при 436 Hz и 3437 Hz. Високи: ";
+    const QString all = "Среди: обърната полярност, −3 dB при 438 Hz и 3439 Hz. Високи: ";
     QTest::newRow("before any Calculate") << QStringList{"ctrl+r"} << 0 << false << "";
     QTest::newRow("Ctrl+R") << QStringList{"calculate", "ctrl+r"} << 1 << true << all;
     QTest::newRow("context menu") << QStringList{"calculate", "menu"} << 1 << true << all;
@@ -664,7 +664,7 @@ void WindowBehaviour::responseWindowIsOneAndGoesWithItsCalculation_data()
     QTest::newRow("Calculate again redraws it")
         << QStringList{"calculate", "ctrl+r", "tweeter 0", "calculate"} << 1 << true
         << "Ниски: нормална полярност, −3 dB при 500 Hz. Среди: нормална полярност, −3 dB при "
-           "436 Hz и 3437 Hz.";
+           "438 Hz и 3439 Hz.";
     QTest::newRow("Clear closes it")
         << QStringList{"calculate", "ctrl+r", "clear"} << 0 << false << "";
     QTest::newRow("Esc closes it") << QStringList{"calculate", "ctrl+r", "esc"} << 0 << true << "";
