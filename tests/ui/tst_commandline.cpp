@@ -40,7 +40,14 @@ struct Case
     // What a folder of the row's own, named {dir} in the arguments, holds
     // afterwards; an SVG picture there is read back.
     QStringList files = {};
+    // A measured impedance put there beforehand as in.zma.
+    const char* zma = nullptr;
 };
+
+// Data-sheet numbers of a woofer a builder can work its networks out from by
+// hand: Rn = 6 (1 + 0.4 / 4), Ln = 6 · 0.4 / (2π 40), Cn = 1 / (2π 40 · 6 · 0.4),
+// Rz = 6, Cz = 0.5 mH / 6².
+const QString woofer = "re=6,le=0.5,fs=40,qes=0.4,qms=4";
 
 const QString e20 = "1" + QString(20, '0');
 const QString e308 = "1" + QString(308, '0');
@@ -208,11 +215,21 @@ const Case cases[] = {
      .err = "няма стандартни стойности от 0.01 до 1000 за Ниски C, Ниски L1, Ниски L2",
      .excerptOf = 34},
     {"response of no group", {"--slope", "6", "--response"}, 2, {}, "--response"},
+    {"response of a group with a value missing",
+     {"--slope", "6", "--woofer", "0,8", "--response"},
+     2,
+     {},
+     "група с всички стойности над 0"},
     {"response and parts",
      {"--slope", "6", "--woofer", "3000,8", "--response", "--parts"},
      2,
      {},
-     "--parts и --response"},
+     "--parts, --response и --impedance"},
+    {"impedance and response",
+     {"--slope", "6", "--woofer", "3000,8", "--response", "--impedance"},
+     2,
+     {},
+     "--parts, --response и --impedance"},
     {"response twice", {"--slope", "6", "--response", "--response"}, 2, {}, "--response"},
     {"response with a value", {"--slope", "6", "--response=1"}, 2, {}, "--response"},
 
@@ -253,6 +270,149 @@ const Case cases[] = {
      .out = {"Ниски\tL\t0.42\tmH"},
      .err = "графиката не може да се запише в „/dev/full“: няма място на диска"},
     {"plot of no group", {"--slope", "6", "--plot", "plot.svg"}, 2, {}, "--plot"},
+
+    // Real loudspeakers: the networks after each group's own results.
+    {"zobel and notch",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", woofer, "--zobel", "--notch"},
+     0,
+     {"Ниски\tL\t0.42\tmH", "Ниски\tRn\t6.6\tОм", "Ниски\tLn\t9.55\tmH",
+      "Ниски\tCn\t1657.86\tµF", "Ниски\tRz\t6\tОм", "Ниски\tCz\t13.89\tµF"}},
+    // 6 dB: a = 10^0.3, Rs = 8 (a − 1) / a, Rp = 8 / (a − 1); none for the woofer.
+    {"l-pad on the more sensitive group",
+     {"--slope", "6", "--woofer", "3000,8", "--tweeter", "5000,8", "--woofer-driver=re=6,spl=87",
+      "--tweeter-driver", "re=6,spl=93", "--lpad"},
+     0,
+     {"Ниски\tL\t0.42\tmH", "Високи\tC\t3.98\tµF", "Високи\tRs\t3.99\tОм",
+      "Високи\tRp\t8.04\tОм"}},
+    {"networks a driver has nothing for",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6", "--zobel", "--notch",
+      "--lpad"},
+     0,
+     {"Ниски\tL\t0.42\tmH"}},
+    {"parts with resistors, and a notch too large",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", woofer, "--zobel", "--notch",
+      "--parts"},
+     1,
+     {"кондензатор\t3.9\tµF\t2", "кондензатор\t10\tµF\t2", "бобина\t0.033\tmH\t2",
+      "бобина\t0.39\tmH\t2", "бобина\t2.7\tmH\t2", "бобина\t6.8\tmH\t2",
+      "резистор\t1\tОм\t2", "резистор\t2.7\tОм\t2", "резистор\t3.3\tОм\t2",
+      "резистор\t5.6\tОм\t2"},
+     "няма стандартни стойности от 0.01 до 1000 за Ниски Cn"},
+    {.name = "response in sound pressure",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--tweeter", "3000,8", "--woofer-driver",
+                   "re=8,spl=90", "--tweeter-driver", "re=8,spl=90", "--response"},
+     .status = 0,
+     .out = {"Hz\tНиски\tВисоки\tСума", "20\t90.0\t46.5\t90.0", "Полярност\t+\t+",
+             "−3 dB\tНиски\t2998", "−3 dB\tВисоки\t2998"},
+     .excerptOf = 35},
+    // A flat measured 8 ohms is the resistor the filter was designed for.
+    {.name = "response into a measured impedance",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/in.zma",
+                   "--response"},
+     .status = 0,
+     .out = {"20\t0.0\t0.0", "3150\t−3.2\t−3.2", "−3 dB\tНиски\t2998"},
+     .excerptOf = 34,
+     .files = {"in.zma"},
+     .zma = "\xEF\xBB\xBF* measured\r\n20\t8\t0\r\n20000\t8\t0\r\n"},
+    {.name = "measured impedance with a line too short",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/in.zma",
+                   "--plot", "{dir}/plot.svg"},
+     .status = 1,
+     .out = {},
+     .err = "файлът „{dir}/in.zma“, ред 3: липсва фаза",
+     .files = {"in.zma"},
+     .zma = "Freq Z Phase\n20 8 0\n200 8\n"},
+    {.name = "measured impedance missing",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/no.zma"},
+     .status = 1,
+     .out = {},
+     .err = "файлът „{dir}/no.zma“: няма такъв файл или папка"},
+    // The amplifier's load: |Z| and its phase, and where it is least.
+    {.name = "impedance of a woofer",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--impedance"},
+     .status = 0,
+     .out = {"Hz\tОм\t°", "20\t8\t0", "3150\t11.6\t46", "Минимум\t8\t20"},
+     .excerptOf = 33},
+    {.name = "impedance of a tweeter",
+     .arguments = {"--slope", "6", "--tweeter", "3000,8", "--impedance"},
+     .status = 0,
+     .out = {"20\t1199.42\t−90", "Минимум\t8.09\t20000"},
+     .excerptOf = 33},
+    {.name = "plot with the load",
+     .arguments = {"--slope", "12", "--woofer", "500,8", "--woofer-driver", woofer, "--zobel",
+                   "--plot", "{dir}/plot.svg"},
+     .status = 0,
+     .out = {"Ниски\tC\t28.15\tµF", "Ниски\tL\t3.6\tmH", "Ниски\tRz\t6\tОм",
+             "Ниски\tCz\t13.89\tµF"},
+     .files = {"plot.svg"}},
+    // Mistakes in a driver's numbers.
+    {"driver without its group",
+     {"--slope", "6", "--woofer", "3000,8", "--tweeter-driver", "re=6"},
+     2,
+     {},
+     "--tweeter-driver иска и --tweeter"},
+    {"driver key unknown",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,rdc=5"},
+     2,
+     {},
+     "непознат ключ „rdc“"},
+    {"driver key twice",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,re=7"},
+     2,
+     {},
+     "ключът „re“ е даден повече от веднъж"},
+    {"driver number with an exponent",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6e0"},
+     2,
+     {},
+     "re=„6e0“ не е число"},
+    {"driver number with two points",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6.0.1"},
+     2,
+     {},
+     "re=„6.0.1“ не е число"},
+    {"driver number signed",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,le=-1"},
+     2,
+     {},
+     "le=„-1“ не е число"},
+    {"driver value missing",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re="},
+     2,
+     {},
+     "re=„“ не е число"},
+    {"driver pair without a value",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,,le=1"},
+     2,
+     {},
+     "„“ не е ключ=стойност"},
+    {"driver resistance zero",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=0"},
+     2,
+     {},
+     "re трябва да е над 0 до 1000, а не „0“"},
+    {"driver sensitivity too high",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,spl=200.5"},
+     2,
+     {},
+     "spl трябва да е от 0 до 200, а не „200.5“"},
+    {"driver resonance without its Qs",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,fs=40"},
+     2,
+     {},
+     "fs, qes и qms се дават заедно"},
+    {"driver without its resistance",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "le=0.5"},
+     2,
+     {},
+     "липсва re"},
+    {"sensitivity of some groups only",
+     {"--slope", "6", "--woofer", "3000,8", "--tweeter", "5000,8", "--woofer-driver",
+      "re=6,spl=87"},
+     2,
+     {},
+     "spl се дава за всяка дадена група или за никоя"},
+    {"network with a value", {"--slope", "6", "--zobel=1"}, 2, {}, "--zobel"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 
     {"no display", {}, 1, {}, "DISPLAY (не е зададена)"},
@@ -283,6 +443,11 @@ Run runProgram(const Case& row, const QString& folder = {})
         process.setStandardOutputFile(row.outputFile);
     QStringList arguments = row.arguments;
     arguments.replaceInStrings("{dir}", folder);
+    if (row.zma) {
+        QFile zma(folder + "/in.zma");
+        if (!zma.open(QIODevice::WriteOnly) || zma.write(row.zma) < 0)
+            qFatal("cannot write %s", qPrintable(zma.fileName()));
+    }
     process.start(BRELKOT_PROGRAM, arguments);
     if (!process.waitForFinished(30000))
         qFatal("brelkot did not finish: %s", qPrintable(row.arguments.join(' ')));
@@ -374,8 +539,10 @@ void CommandLine::givesItsStatusOutputAndMessage()
     QCOMPARE(lines, row->out);
     const QDir written(folder.path());
     QCOMPARE(written.entryList(QDir::Files | QDir::Hidden), row->files);
-    for (const QString& name : row->files)
-        checkPlot(written.filePath(name));
+    for (const QString& name : row->files) {
+        if (name.endsWith(".svg"))
+            checkPlot(written.filePath(name));
+    }
     if (!row->err) {
         QCOMPARE(run.err, QString());
         return;
@@ -398,7 +565,7 @@ void CommandLine::windowShowsTheSameResults_data()
     QTest::addColumn<const Case*>("row");
     for (const Case& row : cases) {
         const bool onlyResults = !row.arguments.join(' ').contains(
-            QRegularExpression("--series|--parts|--response|--plot"));
+            QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;
