@@ -50,5 +50,4 @@ std::complex<double> modelledImpedance(const DriverParameters& driver, double fr
 
 // A measurement read between its points: |Z| and phase each linearly against
 // log f, and beyond either end that end's values. Needs at least one point.
-std::complex<double> measuredImpedance(const std::vector<ImpedancePoint>& points,
-                                       double frequency);
+std::complex<double> measuredImpedance(const std::vector<ImpedancePoint>& points, double frequency);

@@ -37,10 +37,7 @@ struct Loudspeakers
     NetworkChoices networks;
 
     bool operator==(const Loudspeakers&) const = default;
-    bool any() const
-    {
-        return networks.any() || drivers[0] || drivers[1] || drivers[2];
-    }
+    bool any() const { return networks.any() || drivers[0] || drivers[1] || drivers[2]; }
 };
 
 // Where a network's component sits, from the filter towards the loudspeaker:

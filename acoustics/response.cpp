@@ -96,8 +96,8 @@ ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
         for (std::size_t i = 0; i < crossover.results.size(); ++i)
             complete = complete && (crossover.results[i].group != group || found[i]);
         for (std::size_t i = 0; i < networks.size(); ++i)
-            complete = complete &&
-                       (networks[i].group != group || found[crossover.results.size() + i]);
+            complete =
+                complete && (networks[i].group != group || found[crossover.results.size() + i]);
         if (complete)
             taken.groups.push_back(group);
     }
@@ -106,9 +106,8 @@ ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
 
 Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
                    const Drivers& drivers, std::optional<double> reference)
-    : m_crossover(&crossover), m_groups(std::move(taken.groups)),
-      m_values(std::move(taken.values)), m_inSoundPressure(reference.has_value()),
-      m_reference(reference.value_or(0))
+    : m_crossover(&crossover), m_groups(std::move(taken.groups)), m_values(std::move(taken.values)),
+      m_inSoundPressure(reference.has_value()), m_reference(reference.value_or(0))
 {
     for (Group group : m_groups) {
         Circuit circuit{group, 0, {}, drivers[indexOf(group)], designLoad(crossover, group, inputs),

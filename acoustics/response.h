@@ -44,8 +44,7 @@ struct ResponseValues
 ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
                               const std::vector<ComponentValue>& components,
                               const std::vector<NetworkPart>& networks,
-                              std::optional<Series> series,
-                              std::vector<Unsuggested>& unsuggested);
+                              std::optional<Series> series, std::vector<Unsuggested>& unsuggested);
 
 // The lines of a design: its filters' results and, after each group's, the
 // parts of its networks, shown as results are. A group's networks are listed

@@ -245,8 +245,8 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
     Levels designLevels = levelsOf(design, inverted);
     Levels partsLevels = levelsOf(parts, partsInverted);
 
-    ResponsePlot plot{crossover.slope, series, {}, {}, {}, reference.has_value(),
-                      reference.value_or(0), {}, {}, {}};
+    ResponsePlot plot{crossover.slope,       series, {}, {}, {}, reference.has_value(),
+                      reference.value_or(0), {},     {}, {}};
     for (std::size_t i = 0; i < design.groups().size(); ++i) {
         const Group group = design.groups()[i];
         ResponsePlot::GroupCurves curves{
@@ -319,8 +319,8 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     // With the load, the levels take the upper three fifths of the height.
     const double levelsBottom = withLoad ? std::floor((height - 42) * 0.6) : height - 42;
     const double topLevel = topLevelOf(plot);
-    const Frame frame{58, width - legendWidth - 16, 48, levelsBottom, topLevel,
-                      topLevel - levelSpan};
+    const Frame frame{58,       width - legendWidth - 16, 48, levelsBottom,
+                      topLevel, topLevel - levelSpan};
     const std::string slope = std::to_string(decibelsPerOctave(plot.slope)) + " dB / Oct";
     const std::string seriesName(name(plot.series));
     std::string description = responseSummary(plot);
@@ -366,14 +366,14 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
             const bool edge = i == 0 || i == steps || figure == strong;
             paths.push_back(
                 Path{{{panel.left, y}, {panel.right, y}}, edge ? edgeGrid : grid, 1, false, true});
-            labels.push_back(Label{{panel.left - 6, y + 4}, labelOf(figure), 12, Anchor::End, black});
+            labels.push_back(
+                Label{{panel.left - 6, y + 4}, labelOf(figure), 12, Anchor::End, black});
         }
     };
     frequencyGrid(frame);
     if (plot.soundPressure) {
-        figureGrid(frame, levelStep, plot.reference, [](double figure) {
-            return std::to_string(int(std::lround(figure)));
-        });
+        figureGrid(frame, levelStep, plot.reference,
+                   [](double figure) { return std::to_string(int(std::lround(figure))); });
         labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB SPL", 12, Anchor::End, black});
     } else {
         figureGrid(frame, levelStep, 0, levelLabel);
@@ -395,8 +395,8 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     if (withLoad) {
         const auto [topOhms, ohmsStep] = loadAxisOf(plot);
         const Frame load{frame.left, frame.right, levelsBottom + 64, height - 42, topOhms, 0};
-        labels.push_back(Label{{load.left, load.top - 24}, "Товар на усилвателя", 15,
-                               Anchor::Start, black});
+        labels.push_back(
+            Label{{load.left, load.top - 24}, "Товар на усилвателя", 15, Anchor::Start, black});
         labels.push_back(Label{{load.left - 6, load.top - 12}, "Ом", 12, Anchor::End, black});
         frequencyGrid(load);
         figureGrid(load, ohmsStep, 0, [](double figure) { return showResult(figure, "."); });

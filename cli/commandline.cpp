@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
-#include <variant>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -131,8 +131,8 @@ const std::array<GroupOption, 3> groupOptions = {{
 }};
 
 // The options that give each group's real loudspeaker.
-const std::array<std::string_view, 3> driverOptions = {
-    "--woofer-driver", "--midrange-driver", "--tweeter-driver"};
+const std::array<std::string_view, 3> driverOptions = {"--woofer-driver", "--midrange-driver",
+                                                       "--tweeter-driver"};
 
 struct Request
 {
@@ -493,8 +493,9 @@ int calculate(const Request& request)
     }
     const auto specs = driverSpecsOf(request);
     const bool tells = request.parts || request.response || request.impedance || request.plot;
-    if (tells && std::none_of(groupOptions.begin(), groupOptions.end(),
-                              [&](const GroupOption& g) { return crossover.given(g.group, values); }))
+    if (tells && std::none_of(groupOptions.begin(), groupOptions.end(), [&](const GroupOption& g) {
+            return crossover.given(g.group, values);
+        }))
         throw UsageProblem{"--parts, --response, --impedance и --plot искат група с всички "
                            "стойности над 0: --woofer, --midrange или --tweeter"};
 
@@ -654,8 +655,8 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
     return command;
 }
 
-std::string resultLines(const std::vector<ComponentValue>& components,
-                        std::optional<Series> series, std::string_view decimalSeparator)
+std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
+                        std::string_view decimalSeparator)
 {
     std::string lines;
     for (const ComponentValue& component : components) {

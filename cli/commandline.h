@@ -23,5 +23,5 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
 
 // What the command line prints for a design: a line for each component,
 // with the four columns of standard values when `series` is given.
-std::string resultLines(const std::vector<ComponentValue>& components,
-                        std::optional<Series> series, std::string_view decimalSeparator);
+std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
+                        std::string_view decimalSeparator);

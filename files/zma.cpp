@@ -162,7 +162,7 @@ struct Scanned
 // end of the line.
 std::optional<Scanned> nextColumn(std::string_view line, std::size_t& at, bool decimalCommas)
 {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     while (at < line.size() && separates(line[at], decimalCommas))
         ++at;
@@ -209,9 +209,8 @@ std::optional<std::string> readLine(std::string_view line, ImpedancePoint& point
         const std::optional<Scanned> scanned = nextColumn(line, at, decimalCommas);
         if (!scanned)
             return std::string(column.missing);
-        const Number number = scanned->plain
-                                  ? (values[i] = *scanned->plain, Number::Fine)
-                                  : readNumber(scanned->text, decimalCommas, values[i]);
+        const Number number = scanned->plain ? (values[i] = *scanned->plain, Number::Fine)
+                                             : readNumber(scanned->text, decimalCommas, values[i]);
         switch (number) {
         case Number::NotANumber:
             return std::string(column.name) + " не е число";

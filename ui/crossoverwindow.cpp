@@ -187,6 +187,6 @@ void CrossoverWindow::showResponse()
 void CrossoverWindow::drawResponse()
 {
     std::vector<Unsuggested> unsuggested;
-    m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation,
-                                     {}, windowSeries, false, unsuggested));
+    m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation, {},
+                                     windowSeries, false, unsuggested));
 }

@@ -29,10 +29,10 @@ Response responseOf(const Design& design)
 {
     const Crossover& described = crossover(design.slope);
     std::vector<Unsuggested> unsuggested;
-    ResponseValues taken = responseValues(
-        described, design.values,
-        componentValues(described, described.calculate(design.values, ".")), {}, std::nullopt,
-        unsuggested);
+    ResponseValues taken =
+        responseValues(described, design.values,
+                       componentValues(described, described.calculate(design.values, ".")), {},
+                       std::nullopt, unsuggested);
     for (std::size_t i = 0; i < taken.values.size(); ++i) {
         taken.values[i] *= design.scale;
         if (described.results[i].label == design.changed)

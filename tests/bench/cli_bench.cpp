@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -76,12 +76,16 @@ int main(int argc, char* argv[])
                  << '\n';
         }
     }
-    const std::vector<std::string> drivers = {
-        "--woofer-driver",   "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5",
-        "--midrange-driver", "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88",
-        "--tweeter-driver",  "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91",
-        "--zobel",           "--notch",
-        "--lpad",            "--response"};
+    const std::vector<std::string> drivers = {"--woofer-driver",
+                                              "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5",
+                                              "--midrange-driver",
+                                              "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88",
+                                              "--tweeter-driver",
+                                              "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91",
+                                              "--zobel",
+                                              "--notch",
+                                              "--lpad",
+                                              "--response"};
     // The third-order window with every group given: the most results.
     const std::vector<std::string> example = {"--slope",    "18",         "--woofer",  "500,8",
                                               "--midrange", "500,3000,8", "--tweeter", "3000,8"};
