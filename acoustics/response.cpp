@@ -29,6 +29,8 @@ Complex impedance(Component kind, double value, double frequency)
 
 constexpr Group allGroups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
 
+const Drivers noDrivers;
+
 } // namespace
 
 double level(Complex figure)
@@ -42,18 +44,16 @@ std::vector<ComponentValue> designComponents(const Crossover& crossover,
                                              std::string_view decimalSeparator)
 {
     std::vector<ComponentValue> components = componentValues(crossover, calculation);
+    // A calculation that overflows stops within a group: only a group with
+    // every result written has its networks listed.
+    std::array<int, 3> missing{};
+    for (const Result& result : crossover.results)
+        ++missing[indexOf(result.group)];
+    for (const ComponentValue& component : components)
+        --missing[indexOf(component.group)];
     for (std::size_t i = 0; i < networks.size(); ++i) {
         const NetworkPart& part = networks[i];
-        const auto complete = [&] {
-            for (std::size_t place = 0; place < crossover.results.size(); ++place) {
-                if (crossover.results[place].group == part.group &&
-                    std::none_of(calculation.results.begin(), calculation.results.end(),
-                                 [&](const ResultValue& r) { return r.result == place; }))
-                    return false;
-            }
-            return true;
-        };
-        if (complete()) {
+        if (missing[indexOf(part.group)] == 0) {
             components.push_back({part.group, crossover.results.size() + i, part.label, part.kind,
                                   part.value, showResult(part.value, decimalSeparator)});
         }
@@ -104,14 +104,20 @@ ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
     return taken;
 }
 
+Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs)
+    : Response(crossover, std::move(taken), inputs, noDrivers, std::nullopt)
+{
+}
+
 Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
                    const Drivers& drivers, std::optional<double> reference)
     : m_crossover(&crossover), m_groups(std::move(taken.groups)), m_values(std::move(taken.values)),
       m_inSoundPressure(reference.has_value()), m_reference(reference.value_or(0))
 {
     for (Group group : m_groups) {
-        Circuit circuit{group, 0, {}, drivers[indexOf(group)], designLoad(crossover, group, inputs),
-                        1};
+        const std::optional<Driver>& driver = drivers[indexOf(group)];
+        Circuit circuit{group, 0, {}, driver ? &*driver : nullptr,
+                        designLoad(crossover, group, inputs), 1};
         for (const Result& result : crossover.results) {
             if (result.group == group)
                 circuit.steps = std::max(circuit.steps, result.place.step);

@@ -61,10 +61,16 @@ std::vector<ComponentValue> designComponents(const Crossover& crossover,
 class Response
 {
 public:
-    // `taken.groups` in window order. With a reference sensitivity, every
-    // group's driver has one and the levels are in dB SPL.
+    // `taken.groups` in window order, each into the resistor of its Rвг.
+    Response(const Crossover& crossover, ResponseValues taken, const Values& inputs);
+    // Each group into its driver where it has one. With a reference
+    // sensitivity, every group's driver has one and the levels are in dB SPL.
+    // The drivers, a measurement of thousands of points among them, are not
+    // copied: they must outlive the response.
     Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
-             const Drivers& drivers = {}, std::optional<double> reference = std::nullopt);
+             const Drivers& drivers, std::optional<double> reference);
+    Response(const Crossover&, ResponseValues, const Values&, Drivers&&,
+             std::optional<double>) = delete;
 
     const Crossover& crossover() const { return *m_crossover; }
     const std::vector<Group>& groups() const { return m_groups; }
@@ -90,7 +96,7 @@ private:
         Group group;
         int steps; // of its filter
         std::vector<NetworkPart> networks;
-        std::optional<Driver> driver;
+        const Driver* driver; // none: the resistor
         double resistance; // its Rвг, where it has no driver
         double gain;       // its sensitivity as a pressure per volt
     };

@@ -36,7 +36,7 @@ enum Status
 
 const char usage[] = R"(Употреба: brelkot
    или: brelkot --slope 6|12|18 [--woofer F,R] [--midrange F1,F2,R] [--tweeter F,R]
-                [--woofer-driver SPEC] [--midrange-driver SPEC] [--tweeter-driver SPEC]
+                [--woofer-driver ДАННИ] [--midrange-driver ДАННИ] [--tweeter-driver ДАННИ]
                 [--zobel] [--notch] [--lpad] [--series E6|E12|E24]
                 [--parts | --response | --impedance] [--plot FILE.svg]
 
@@ -48,7 +48,7 @@ const char usage[] = R"(Употреба: brelkot
   --woofer F,R        Ниски: честота на разделяне F в Hz, импеданс R в Ом
   --midrange F1,F2,R  Среди: долна F1 и горна F2 честота в Hz, импеданс R в Ом
   --tweeter F,R       Високи: честота на разделяне F в Hz, импеданс R в Ом
-  --woofer-driver SPEC, --midrange-driver SPEC, --tweeter-driver SPEC
+  --woofer-driver ДАННИ, --midrange-driver ДАННИ, --tweeter-driver ДАННИ
                       истинският високоговорител на групата (виж по-долу)
   --zobel             добавя Зобел (Rz, Cz) на всеки високоговорител с re и le
   --notch             добавя филтър на резонанса (Rn, Ln, Cn) на всеки
@@ -94,11 +94,11 @@ brelkot --slope 12 --midrange 500,5000,8 --series E12 първият ред е
 смятат за идеални, а първата група е свързана нормално; полярността на
 другите е тази, при която сумата е най-равна.
 
-SPEC на високоговорител е ключ=стойност, разделени със запетаи: re (Ом, над
-0 до 1000), le (mH, 0 до 1000), fs (Hz, над 0 до 100000), qes и qms (над 0
-до 1000), spl (dB при 2.83 V и 1 m, 0 до 200) и zma (файл с измерен
-импеданс: честота, |Z| и фаза на ред); числата са цифри с най-много една
-десетична точка. Нужен е re или zma; fs, qes и qms се дават заедно; spl за
+ДАННИ на високоговорител са двойки ключ=стойност, разделени със запетаи:
+re (Ом, над 0 до 1000), le (mH, 0 до 1000), fs (Hz, над 0 до 100000), qes
+и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0 до 200) и zma (файл с
+измерен импеданс: честота, |Z| и фаза на ред); числата са цифри с
+най-много една десетична точка. Нужен е re или zma; fs, qes и qms се дават заедно; spl за
 всяка дадена група или за никоя. С spl нивата са в dB SPL. Например
 --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5
 Частите на мрежите следват резултатите на групата си в реда Rs, Rp, Rn,
@@ -138,7 +138,7 @@ struct Request
 {
     std::optional<std::string_view> slope;
     std::array<std::optional<std::string_view>, groupOptions.size()> groupValues;
-    std::array<std::optional<std::string_view>, driverOptions.size()> driverSpecs;
+    std::array<std::optional<std::string_view>, driverOptions.size()> driverValues;
     std::optional<std::string_view> series;
     std::optional<std::string_view> plot;
     bool parts = false;
@@ -240,7 +240,7 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
         if (name == driverOptions[i])
-            return &request.driverSpecs[i];
+            return &request.driverValues[i];
     }
     return nullptr;
 }
@@ -281,9 +281,9 @@ std::string_view partName(Component kind)
     return "резистор";
 }
 
-// A number of a driver's specification: digits with at most one decimal
+// A number in a driver's option: digits with at most one decimal
 // point, no sign or exponent.
-std::optional<double> specNumber(std::string_view text)
+std::optional<double> driverNumber(std::string_view text)
 {
     const bool digitsAndPoint =
         std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -300,8 +300,8 @@ std::optional<double> specNumber(std::string_view text)
     return error == std::errc() ? value : std::numeric_limits<double>::infinity();
 }
 
-// The keys of a driver's specification and the range of each number.
-struct SpecKey
+// The keys a driver's option takes and the range of each number.
+struct DriverKey
 {
     std::string_view key;
     std::optional<double> DriverParameters::*value;
@@ -309,7 +309,7 @@ struct SpecKey
     bool aboveLowest; // the lowest itself is out of range
 };
 
-const std::array<SpecKey, 6> specKeys = {{
+const std::array<DriverKey, 6> driverKeys = {{
     {"re", &DriverParameters::re, 0, 1000, true},
     {"le", &DriverParameters::le, 0, 1000, false},
     {"fs", &DriverParameters::fs, 0, 100000, true},
@@ -319,16 +319,16 @@ const std::array<SpecKey, 6> specKeys = {{
 }};
 
 // A driver as its option gives it, before its measured file is read.
-struct DriverSpec
+struct DriverOption
 {
     DriverParameters parameters;
     std::optional<std::string> zma;
 };
 
-DriverSpec parseDriverSpec(std::string_view option, std::string_view text)
+DriverOption parseDriverOption(std::string_view option, std::string_view text)
 {
     const std::string name(option);
-    DriverSpec spec;
+    DriverOption given;
     std::vector<std::string_view> seen;
     for (std::string_view pair : split(text, ',')) {
         const std::size_t equals = pair.find('=');
@@ -341,16 +341,16 @@ DriverSpec parseDriverSpec(std::string_view option, std::string_view text)
         if (key == "zma") {
             if (value.empty())
                 throw UsageProblem{name + ": zma иска име на файл"};
-            spec.zma = std::string(value);
+            given.zma = std::string(value);
             continue;
         }
-        const auto described = std::find_if(specKeys.begin(), specKeys.end(),
-                                            [&](const SpecKey& k) { return k.key == key; });
-        if (described == specKeys.end()) {
+        const auto described = std::find_if(driverKeys.begin(), driverKeys.end(),
+                                            [&](const DriverKey& k) { return k.key == key; });
+        if (described == driverKeys.end()) {
             throw UsageProblem{name + ": непознат ключ " + quoted(key) +
                                " (познати са re, le, fs, qes, qms, spl и zma)"};
         }
-        const std::optional<double> number = specNumber(value);
+        const std::optional<double> number = driverNumber(value);
         if (!number) {
             throw UsageProblem{name + ": " + std::string(key) + "=" + quoted(value) +
                                " не е число само от цифри и най-много една десетична точка"};
@@ -363,51 +363,51 @@ DriverSpec parseDriverSpec(std::string_view option, std::string_view text)
                                numberText(described->lowest, ".") + " до " +
                                numberText(described->highest, ".") + ", а не " + quoted(value)};
         }
-        spec.parameters.*described->value = number;
+        given.parameters.*described->value = number;
     }
-    const DriverParameters& p = spec.parameters;
-    if (!p.re && !spec.zma)
+    const DriverParameters& p = given.parameters;
+    if (!p.re && !given.zma)
         throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
     if ((p.fs || p.qes || p.qms) && !p.hasResonance())
         throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
-    return spec;
+    return given;
 }
 
 // Each group's driver from its option, checked before anything is read.
-std::array<std::optional<DriverSpec>, 3> driverSpecsOf(const Request& request)
+std::array<std::optional<DriverOption>, 3> driverOptionsOf(const Request& request)
 {
-    std::array<std::optional<DriverSpec>, 3> specs;
+    std::array<std::optional<DriverOption>, 3> given;
     bool someSensitivity = false, everySensitivity = true;
     for (std::size_t i = 0; i < driverOptions.size(); ++i) {
-        if (request.driverSpecs[i]) {
+        if (request.driverValues[i]) {
             if (!request.groupValues[i]) {
                 throw UsageProblem{std::string(driverOptions[i]) + " иска и " +
                                    std::string(groupOptions[i].option)};
             }
-            specs[i] = parseDriverSpec(driverOptions[i], *request.driverSpecs[i]);
+            given[i] = parseDriverOption(driverOptions[i], *request.driverValues[i]);
         }
         if (request.groupValues[i]) {
-            const bool sensitivity = specs[i] && specs[i]->parameters.spl;
+            const bool sensitivity = given[i] && given[i]->parameters.spl;
             someSensitivity |= sensitivity;
             everySensitivity &= sensitivity;
         }
     }
     if (someSensitivity && !everySensitivity)
         throw UsageProblem{"spl се дава за всяка дадена група или за никоя"};
-    return specs;
+    return given;
 }
 
 // The drivers with their measured impedances read; a file that cannot be
 // read is named in `problem`.
-Drivers readDrivers(const std::array<std::optional<DriverSpec>, 3>& specs, std::string& problem)
+Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std::string& problem)
 {
     Drivers drivers;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (!specs[i])
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!given[i])
             continue;
-        Driver driver{specs[i]->parameters, {}};
-        if (specs[i]->zma) {
-            auto read = readZma(*specs[i]->zma);
+        Driver driver{given[i]->parameters, {}};
+        if (given[i]->zma) {
+            auto read = readZma(*given[i]->zma);
             if (const std::string* message = std::get_if<std::string>(&read)) {
                 problem = *message;
                 return {};
@@ -491,7 +491,7 @@ int calculate(const Request& request)
         if (request.groupValues[i])
             fillGroup(crossover, groupOptions[i], *request.groupValues[i], values);
     }
-    const auto specs = driverSpecsOf(request);
+    const auto given = driverOptionsOf(request);
     const bool tells = request.parts || request.response || request.impedance || request.plot;
     if (tells && std::none_of(groupOptions.begin(), groupOptions.end(), [&](const GroupOption& g) {
             return crossover.given(g.group, values);
@@ -500,7 +500,7 @@ int calculate(const Request& request)
                            "стойности над 0: --woofer, --midrange или --tweeter"};
 
     std::string problem;
-    const Loudspeakers loudspeakers{readDrivers(specs, problem), request.networks};
+    const Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
     if (!problem.empty()) {
         write(stderr, "brelkot: " + problem + '\n');
         return Failure;

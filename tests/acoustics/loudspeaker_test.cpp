@@ -27,6 +27,8 @@ struct Design
 
 // As the response window builds it: the filters' exact parts, the networks'
 // parts, the drivers and, where every driver has one, the sensitivities.
+// The response holds on to the design's drivers.
+Response responseOf(Design&&) = delete;
 Response responseOf(const Design& design)
 {
     const Crossover& described = crossover(design.slope);
@@ -200,10 +202,12 @@ TEST_P(MeasuredTest, ReadAt12PerOctaveGivesTheModelsResponse)
     }
     Drivers asMeasured;
     asMeasured[indexOf(row.group)] = measured;
-    const Response model = responseOf({row.slope, row.values, only(row.group, row.driver)});
-    const Response read = responseOf({row.slope, row.values, asMeasured});
+    const Design modelled{row.slope, row.values, only(row.group, row.driver)};
+    const Design read{row.slope, row.values, asMeasured};
+    const Response model = responseOf(modelled);
+    const Response measuredResponse = responseOf(read);
     for (double f : thirdOctaves)
-        EXPECT_NEAR(level(read.transfer(0, f)), level(model.transfer(0, f)), 0.02) << f;
+        EXPECT_NEAR(level(measuredResponse.transfer(0, f)), level(model.transfer(0, f)), 0.02) << f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Loudspeakers, MeasuredTest,
