@@ -226,32 +226,47 @@ std::optional<std::string> readLine(std::string_view line, ImpedancePoint& point
     return std::nullopt;
 }
 
-struct NumberedPoint
+// Sorts the points by frequency, keeping the file's order among equal
+// ones, with the line each came from; most files come sorted already.
+void sortByFrequency(std::vector<ImpedancePoint>& points, std::vector<std::uint32_t>& lines)
 {
-    ImpedancePoint point;
-    std::size_t line;
-};
-
-// The first line, in the file's order, whose frequency an earlier line has.
-std::optional<ZmaProblem> firstRepeat(std::vector<NumberedPoint>& points)
-{
-    // Stable: among equal frequencies the file's order stays. Most files
-    // come sorted already.
-    const auto lower = [](const NumberedPoint& a, const NumberedPoint& b) {
-        return a.point.frequency < b.point.frequency;
+    const auto lower = [](const ImpedancePoint& a, const ImpedancePoint& b) {
+        return a.frequency < b.frequency;
     };
-    if (!std::is_sorted(points.begin(), points.end(), lower))
-        std::stable_sort(points.begin(), points.end(), lower);
+    if (std::is_sorted(points.begin(), points.end(), lower))
+        return;
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return points[a].frequency < points[b].frequency;
+    });
+    std::vector<ImpedancePoint> sortedPoints;
+    std::vector<std::uint32_t> sortedLines;
+    sortedPoints.reserve(points.size());
+    sortedLines.reserve(points.size());
+    for (std::size_t i : order) {
+        sortedPoints.push_back(points[i]);
+        sortedLines.push_back(lines[i]);
+    }
+    points = std::move(sortedPoints);
+    lines = std::move(sortedLines);
+}
+
+// The first line, in the file's order, whose frequency an earlier line has,
+// of points sorted by frequency.
+std::optional<ZmaProblem> firstRepeat(const std::vector<ImpedancePoint>& points,
+                                      const std::vector<std::uint32_t>& lines)
+{
     std::optional<ZmaProblem> first;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const NumberedPoint& earlier = points[i - 1];
-        if (points[i].point.frequency != earlier.point.frequency)
+        if (points[i].frequency != points[i - 1].frequency)
             continue;
         // Only the group's second line can be the first repeat of its frequency.
-        if ((i < 2 || points[i - 2].point.frequency != earlier.point.frequency) &&
-            (!first || points[i].line < first->line))
-            first = ZmaProblem{points[i].line,
-                               "честотата е същата като на ред " + std::to_string(earlier.line)};
+        if ((i < 2 || points[i - 2].frequency != points[i - 1].frequency) &&
+            (!first || lines[i] < first->line))
+            first = ZmaProblem{lines[i],
+                               "честотата е същата като на ред " + std::to_string(lines[i - 1])};
     }
     return first;
 }
@@ -278,9 +293,14 @@ std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view 
     if (content.starts_with("\xEF\xBB\xBF"))
         content.remove_prefix(3);
 
-    std::vector<NumberedPoint> points;
-    // A data line takes some 20 bytes; one allocation for most files.
-    points.reserve(content.size() / 20);
+    // The points as they come, and the line of each for the messages.
+    // Reserved once for every line, which costs a pass over the bytes
+    // but spares the copies and fresh pages of growing.
+    std::vector<ImpedancePoint> points;
+    std::vector<std::uint32_t> lines;
+    const std::size_t lineCount = std::size_t(std::count(content.begin(), content.end(), '\n')) + 1;
+    points.reserve(lineCount);
+    lines.reserve(lineCount);
     std::optional<ZmaProblem> problem;
     std::size_t number = 0;
     while (!content.empty() && !problem) {
@@ -304,24 +324,22 @@ std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view 
         ImpedancePoint point{};
         if (std::optional<std::string> what = readLine(line, point))
             problem = ZmaProblem{number, std::move(*what)};
-        else
-            points.push_back({point, number});
+        else {
+            points.push_back(point);
+            lines.push_back(std::uint32_t(number));
+        }
     }
 
     // The lines before a bad one may already repeat a frequency, which is
     // then the first problem.
-    if (auto repeat = firstRepeat(points))
+    sortByFrequency(points, lines);
+    if (auto repeat = firstRepeat(points, lines))
         return *repeat;
     if (problem)
         return *problem;
     if (points.size() < 2)
         return ZmaProblem{0, "има по-малко от две точки"};
-
-    std::vector<ImpedancePoint> result;
-    result.reserve(points.size());
-    for (const NumberedPoint& point : points)
-        result.push_back(point.point);
-    return result;
+    return points;
 }
 
 std::variant<std::vector<ImpedancePoint>, std::string> readZma(const std::string& path)
@@ -337,17 +355,21 @@ std::variant<std::vector<ImpedancePoint>, std::string> readZma(const std::string
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return readFailure(path, std::error_code(errno, std::generic_category()));
-    // One byte past the limit tells a file too large from one just at it,
-    // without loading a huge file whole.
-    std::string content;
-    char buffer[64 * 1024];
-    while (content.size() <= largestZma) {
-        const std::size_t wanted = std::min(sizeof buffer, largestZma + 1 - content.size());
-        const std::size_t got = std::fread(buffer, 1, wanted, file);
-        content.append(buffer, got);
-        if (got < wanted)
+    // Read into a buffer of the file's length and one byte more, which
+    // tells the end; one past the limit tells a file too large from one just
+    // at it, without loading a huge file whole. A file that grows meanwhile
+    // is read on into a larger buffer.
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    std::string content(std::size_t(std::min<std::uintmax_t>(error ? 0 : length, largestZma)) + 1,
+                        '\0');
+    std::size_t got = 0;
+    for (;;) {
+        got += std::fread(content.data() + got, 1, content.size() - got, file);
+        if (got < content.size() || content.size() > largestZma)
             break;
+        content.resize(std::min(content.size() * 2, largestZma + 1));
     }
+    content.resize(got);
     const bool failed = std::ferror(file);
     const int readErrno = errno;
     std::fclose(file);
