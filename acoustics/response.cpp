@@ -116,8 +116,8 @@ Response::Response(const Crossover& crossover, ResponseValues taken, const Value
 {
     for (Group group : m_groups) {
         const std::optional<Driver>& driver = drivers[indexOf(group)];
-        Circuit circuit{group, 0, {}, driver ? &*driver : nullptr,
-                        designLoad(crossover, group, inputs), 1};
+        Circuit circuit{
+            group, 0, {}, driver ? &*driver : nullptr, designLoad(crossover, group, inputs), 1};
         for (const Result& result : crossover.results) {
             if (result.group == group)
                 circuit.steps = std::max(circuit.steps, result.place.step);
@@ -278,41 +278,45 @@ std::vector<std::optional<int>> minus3dBPoints(const Response& response, std::si
     const double first = std::log2(lowest), last = std::log2(highest);
     const int samples = int(std::lround((last - first) * perOctave));
     const auto at = [&](int i) { return first + (last - first) * i / samples; };
-    std::vector<bool> passing;
-    for (int i = 0; i <= samples; ++i)
-        passing.push_back(passes(at(i)));
-    // The highest fall through the level, and the highest rise below `below`.
-    const auto highestFall = [&]() -> std::optional<int> {
-        for (int i = samples - 1; i >= 0; --i) {
-            if (passing[i] && !passing[i + 1])
-                return i;
+    // Down from the top, each sample once, until the group's edges are
+    // found: the highest fall (between samples i and i + 1) and, below it
+    // for the midrange, the highest rise; without any fall, the highest rise.
+    const Group which = response.groups()[group];
+    std::optional<int> fall, rise, riseAboveNoFall;
+    bool above = passes(at(samples));
+    for (int i = samples - 1; i >= 0; --i) {
+        const bool here = passes(at(i));
+        if (here && !above && !fall) {
+            fall = i;
+            if (which == Group::Woofer)
+                break;
+        } else if (!here && above && !rise) {
+            if (which == Group::Tweeter || fall) {
+                rise = i;
+                break;
+            }
+            if (!riseAboveNoFall)
+                riseAboveNoFall = i;
         }
-        return std::nullopt;
-    };
-    const auto highestRise = [&](int below) -> std::optional<int> {
-        for (int i = below - 1; i >= 0; --i) {
-            if (!passing[i] && passing[i + 1])
-                return i;
-        }
-        return std::nullopt;
-    };
+        above = here;
+    }
+    if (which == Group::Midrange && !fall)
+        rise = riseAboveNoFall;
     const auto fallAt = [&](std::optional<int> i) {
         return i ? crossing(at(*i), at(*i + 1)) : std::nullopt;
     };
     const auto riseAt = [&](std::optional<int> i) {
         return i ? crossing(at(*i + 1), at(*i)) : std::nullopt;
     };
-    switch (response.groups()[group]) {
+    switch (which) {
     case Group::Woofer:
-        return {fallAt(highestFall())};
-    case Group::Midrange: {
-        const std::optional<int> fall = highestFall();
-        return {riseAt(highestRise(fall.value_or(samples))), fallAt(fall)};
-    }
+        return {fallAt(fall)};
+    case Group::Midrange:
+        return {riseAt(rise), fallAt(fall)};
     case Group::Tweeter:
         break;
     }
-    return {riseAt(highestRise(samples))};
+    return {riseAt(rise)};
 }
 
 LoadMinimum loadMinimum(const Response& response)
