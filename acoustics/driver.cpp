@@ -1,7 +1,11 @@
 #include "driver.h"
 
+#include "display.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using Complex = std::complex<double>;
@@ -42,4 +46,26 @@ Complex Driver::impedance(double frequency) const
     if (!measured.empty())
         return measuredImpedance(measured, frequency);
     return modelledImpedance(parameters, frequency);
+}
+
+std::string DriverField::rangeText() const
+{
+    return (aboveLowest ? "над " : "от ") + numberText(lowest, ".") + " до " +
+           numberText(highest, ".");
+}
+
+std::optional<double> driverNumber(std::string_view digits)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool digitsAndPoint =
+        std::any_of(digits.begin(), digits.end(), isDigit) &&
+        std::all_of(digits.begin(), digits.end(), [&](char c) { return isDigit(c) || c == '.'; }) &&
+        std::count(digits.begin(), digits.end(), '.') <= 1;
+    if (!digitsAndPoint)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (end != digits.data() + digits.size())
+        return std::nullopt;
+    return error == std::errc() ? value : std::numeric_limits<double>::infinity();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <complex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // One line of a measured impedance: |Z| in ohms and its phase in degrees at
@@ -30,6 +33,37 @@ struct DriverParameters
     // fs, Qes and Qms, which only together describe the resonance.
     bool hasResonance() const { return fs && qes && qms; }
 };
+
+// One number of a data sheet as a builder gives it: its key on the command
+// line and in a design file, and the range a value must lie in.
+struct DriverField
+{
+    std::string_view key;
+    std::optional<double> DriverParameters::*value;
+    double lowest, highest;
+    bool aboveLowest; // the lowest itself is out of range
+
+    bool inRange(double number) const
+    {
+        return (aboveLowest ? number > lowest : number >= lowest) && number <= highest;
+    }
+    // "над 0 до 1000", "от 0 до 200".
+    std::string rangeText() const;
+};
+
+inline constexpr std::array<DriverField, 6> driverFields = {{
+    {"re", &DriverParameters::re, 0, 1000, true},
+    {"le", &DriverParameters::le, 0, 1000, false},
+    {"fs", &DriverParameters::fs, 0, 100000, true},
+    {"qes", &DriverParameters::qes, 0, 1000, true},
+    {"qms", &DriverParameters::qms, 0, 1000, true},
+    {"spl", &DriverParameters::spl, 0, 200, false},
+}};
+
+// A data-sheet number as typed: digits with at most one decimal point, no
+// sign or exponent. A number of thousands of digits is infinite, out of
+// every range.
+std::optional<double> driverNumber(std::string_view text);
 
 // A group's real loudspeaker: its data-sheet numbers and, where a builder
 // measured it, its impedance, which then stands for the numbers' own.

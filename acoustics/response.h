@@ -97,8 +97,8 @@ private:
         int steps; // of its filter
         std::vector<NetworkPart> networks;
         const Driver* driver; // none: the resistor
-        double resistance; // its Rвг, where it has no driver
-        double gain;       // its sensitivity as a pressure per volt
+        double resistance;    // its Rвг, where it has no driver
+        double gain;          // its sensitivity as a pressure per volt
     };
     struct Solved
     {

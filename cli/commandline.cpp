@@ -281,43 +281,6 @@ std::string_view partName(Component kind)
     return "резистор";
 }
 
-// A number in a driver's option: digits with at most one decimal
-// point, no sign or exponent.
-std::optional<double> driverNumber(std::string_view text)
-{
-    const bool digitsAndPoint =
-        std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-        std::all_of(text.begin(), text.end(),
-                    [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
-        std::count(text.begin(), text.end(), '.') <= 1;
-    if (!digitsAndPoint)
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size())
-        return std::nullopt;
-    // A number of thousands of digits is out of every range.
-    return error == std::errc() ? value : std::numeric_limits<double>::infinity();
-}
-
-// The keys a driver's option takes and the range of each number.
-struct DriverKey
-{
-    std::string_view key;
-    std::optional<double> DriverParameters::*value;
-    double lowest, highest;
-    bool aboveLowest; // the lowest itself is out of range
-};
-
-const std::array<DriverKey, 6> driverKeys = {{
-    {"re", &DriverParameters::re, 0, 1000, true},
-    {"le", &DriverParameters::le, 0, 1000, false},
-    {"fs", &DriverParameters::fs, 0, 100000, true},
-    {"qes", &DriverParameters::qes, 0, 1000, true},
-    {"qms", &DriverParameters::qms, 0, 1000, true},
-    {"spl", &DriverParameters::spl, 0, 200, false},
-}};
-
 // A driver as its option gives it, before its measured file is read.
 struct DriverOption
 {
@@ -344,9 +307,9 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             given.zma = std::string(value);
             continue;
         }
-        const auto described = std::find_if(driverKeys.begin(), driverKeys.end(),
-                                            [&](const DriverKey& k) { return k.key == key; });
-        if (described == driverKeys.end()) {
+        const auto described = std::find_if(driverFields.begin(), driverFields.end(),
+                                            [&](const DriverField& k) { return k.key == key; });
+        if (described == driverFields.end()) {
             throw UsageProblem{name + ": непознат ключ " + quoted(key) +
                                " (познати са re, le, fs, qes, qms, spl и zma)"};
         }
@@ -355,13 +318,9 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             throw UsageProblem{name + ": " + std::string(key) + "=" + quoted(value) +
                                " не е число само от цифри и най-много една десетична точка"};
         }
-        const bool tooLow = described->aboveLowest ? !(*number > described->lowest)
-                                                   : !(*number >= described->lowest);
-        if (tooLow || !(*number <= described->highest)) {
+        if (!described->inRange(*number)) {
             throw UsageProblem{name + ": " + std::string(key) + " трябва да е " +
-                               (described->aboveLowest ? "над " : "от ") +
-                               numberText(described->lowest, ".") + " до " +
-                               numberText(described->highest, ".") + ", а не " + quoted(value)};
+                               described->rangeText() + ", а не " + quoted(value)};
         }
         given.parameters.*described->value = number;
     }
