@@ -69,3 +69,11 @@ std::optional<double> driverNumber(std::string_view digits)
         return std::nullopt;
     return error == std::errc() ? value : std::numeric_limits<double>::infinity();
 }
+
+std::string driverNumberText(double value)
+{
+    char digits[400];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+    return {digits, end};
+}

@@ -64,6 +64,8 @@ inline constexpr std::array<DriverField, 6> driverFields = {{
 // sign or exponent. A number of thousands of digits is infinite, out of
 // every range.
 std::optional<double> driverNumber(std::string_view text);
+// The shortest such text that reads back as the same number.
+std::string driverNumberText(double value);
 
 // A group's real loudspeaker: its data-sheet numbers and, where a builder
 // measured it, its impedance, which then stands for the numbers' own.

@@ -312,6 +312,14 @@ std::string loadMinimumText(const LoadMinimum& minimum)
            std::to_string(std::lround(minimum.frequency)) + " Hz";
 }
 
+std::string responseDescription(const ResponsePlot& plot)
+{
+    std::string description = responseSummary(plot);
+    if (plot.loadMinimum)
+        description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
+    return description;
+}
+
 Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
 {
     constexpr double legendWidth = 250, textSize = 13, lineHeight = 18;
@@ -323,11 +331,8 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
                       topLevel, topLevel - levelSpan};
     const std::string slope = std::to_string(decibelsPerOctave(plot.slope)) + " dB / Oct";
     const std::string seriesName(name(plot.series));
-    std::string description = responseSummary(plot);
-    if (plot.loadMinimum)
-        description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     Drawing drawing{
-        width, height, {}, {}, {}, "Честотна характеристика, " + slope, std::move(description)};
+        width, height, {}, {}, {}, "Честотна характеристика, " + slope, responseDescription(plot)};
     std::vector<Path>& paths = drawing.paths;
     std::vector<Label>& labels = drawing.labels;
 

@@ -70,6 +70,9 @@ std::string responseSummary(const ResponsePlot& plot);
 
 // The smallest load in words: "минимум 3.21 Ом при 180 Hz".
 std::string loadMinimumText(const LoadMinimum& minimum);
+// What the plot shows, in words: every group's summary and, with the load,
+// its minimum.
+std::string responseDescription(const ResponsePlot& plot);
 
 // The plot laid out on a canvas of `width` x `height` pixels: the axes from
 // 20 Hz to 20 kHz and over 48 dB from 6 dB above the reference (or the

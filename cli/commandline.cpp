@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "crossover.h"
+#include "design.h"
 #include "display.h"
 #include "messages.h"
 #include "partslist.h"
@@ -35,15 +36,24 @@ enum Status
 };
 
 const char usage[] = R"(Употреба: brelkot
+   или: brelkot FILE.brelkot
    или: brelkot --slope 6|12|18 [--woofer F,R] [--midrange F1,F2,R] [--tweeter F,R]
                 [--woofer-driver ДАННИ] [--midrange-driver ДАННИ] [--tweeter-driver ДАННИ]
                 [--zobel] [--notch] [--lpad] [--series E6|E12|E24]
                 [--parts | --response | --impedance] [--plot FILE.svg]
+   или: brelkot --design FILE.brelkot [същите опции]
 
 Изчислява пасивни честотни филтри за трилентови озвучителни тела. Без
-аргументи отваря прозорците на програмата; с --slope изчислява без прозорец
-групите, дадени на командния ред, и извежда резултатите.
+аргументи отваря прозорците на програмата, а с FILE.brelkot ги отваря с
+проекта от файла; с --slope или --design изчислява без прозорец групите,
+дадени на командния ред или в проекта, и извежда резултатите.
 
+  --design FILE.brelkot
+                      проект, записан от прозорците: стръмност, групи,
+                      високоговорители, мрежи и ред; дадената до него опция
+                      заменя стойността му (--slope стръмността, --woofer,
+                      --midrange, --tweeter и --X-driver групата си, --series
+                      реда), а --zobel, --notch и --lpad добавят мрежа
   --slope 6|12|18     стръмност на филтрите в dB на октава
   --woofer F,R        Ниски: честота на разделяне F в Hz, импеданс R в Ом
   --midrange F1,F2,R  Среди: долна F1 и горна F2 честота в Hz, импеданс R в Ом
@@ -111,8 +121,9 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 
 Изходен код: 0 при успех; 1 когато резултатът е твърде голям, когато за
 резултат няма стандартна стойност в списъка с части, когато графиката не
-може да се запише, когато файл с измерен импеданс не може да се прочете,
-или когато няма графична среда за прозорците; 2 при грешка в командния ред.
+може да се запише, когато файл с измерен импеданс или проект не може да се
+прочете, или когато няма графична среда за прозорците; 2 при грешка в
+командния ред.
 )";
 
 // The options that fill the three groups of every window, each with the
@@ -136,6 +147,7 @@ const std::array<std::string_view, 3> driverOptions = {"--woofer-driver", "--mid
 
 struct Request
 {
+    std::optional<std::string_view> design;
     std::optional<std::string_view> slope;
     std::array<std::optional<std::string_view>, groupOptions.size()> groupValues;
     std::array<std::optional<std::string_view>, driverOptions.size()> driverValues;
@@ -219,10 +231,12 @@ void fillGroup(const Crossover& crossover, const GroupOption& group, std::string
     }
 }
 
-std::optional<Series> seriesOf(const Request& request)
+std::optional<Series> seriesOf(const Request& request, std::optional<Series> designed)
 {
-    if (!request.series)
-        return request.parts ? std::optional(Series::E12) : std::nullopt;
+    if (!request.series) {
+        // The design's, or E12 for the parts to buy.
+        return designed ? designed : request.parts ? std::optional(Series::E12) : std::nullopt;
+    }
     if (const std::optional<Series> series = seriesOfName(*request.series))
         return series;
     throw UsageProblem{"--series трябва да е E6, E12 или E24, а не " + quoted(*request.series)};
@@ -230,6 +244,8 @@ std::optional<Series> seriesOf(const Request& request)
 
 std::optional<std::string_view>* optionTarget(Request& request, std::string_view name)
 {
+    if (name == "--design")
+        return &request.design;
     if (name == "--slope")
         return &request.slope;
     if (name == "--series")
@@ -332,20 +348,24 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
     return given;
 }
 
-// Each group's driver from its option, checked before anything is read.
-std::array<std::optional<DriverOption>, 3> driverOptionsOf(const Request& request)
+// Each group's driver from its option, checked before its measurement is
+// read. A group is given by its option or by a design; a driver the design
+// gives, where no option replaces it, is taken as the windows take it.
+std::array<std::optional<DriverOption>, 3>
+driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
+                const std::array<bool, 3>& designedDriver)
 {
     std::array<std::optional<DriverOption>, 3> given;
     bool someSensitivity = false, everySensitivity = true;
     for (std::size_t i = 0; i < driverOptions.size(); ++i) {
         if (request.driverValues[i]) {
-            if (!request.groupValues[i]) {
+            if (!groupGiven[i]) {
                 throw UsageProblem{std::string(driverOptions[i]) + " иска и " +
                                    std::string(groupOptions[i].option)};
             }
             given[i] = parseDriverOption(driverOptions[i], *request.driverValues[i]);
         }
-        if (request.groupValues[i]) {
+        if (groupGiven[i] && (given[i] || !designedDriver[i])) {
             const bool sensitivity = given[i] && given[i]->parameters.spl;
             someSensitivity |= sensitivity;
             everySensitivity &= sensitivity;
@@ -443,14 +463,35 @@ std::string partsLines(const std::vector<ComponentValue>& components, Series ser
 // asked. Returns the exit status.
 int calculate(const Request& request)
 {
-    const Crossover& crossover = crossoverOf(*request.slope);
-    const std::optional<Series> series = seriesOf(request);
+    Design design;
+    if (request.design) {
+        auto read = readDesign(std::string(*request.design));
+        if (const std::string* problem = std::get_if<std::string>(&read)) {
+            write(stderr, "brelkot: " + *problem + '\n');
+            return Failure;
+        }
+        design = std::get<Design>(std::move(read));
+    }
+    const Crossover& crossover =
+        request.slope ? crossoverOf(*request.slope) : ::crossover(design.slope);
+    const std::optional<Series> series = seriesOf(request, design.series);
+    // The design's texts as its window takes them, then each group given on
+    // the command line in their place.
     Values values;
+    for (std::size_t i = 0; i < crossover.inputs.size(); ++i) {
+        const Input& input = crossover.inputs[i];
+        const EntryResult entry = handleTextChanged(design.entries[i], input.errorTolerant);
+        if (entry.action == EntryAction::Store)
+            values.*input.value = entry.value;
+    }
+    std::array<bool, 3> groupGiven{}, designedDriver{};
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (request.groupValues[i])
             fillGroup(crossover, groupOptions[i], *request.groupValues[i], values);
+        groupGiven[i] = request.groupValues[i] || crossover.given(groupOptions[i].group, values);
+        designedDriver[i] = design.drivers[i].given();
     }
-    const auto given = driverOptionsOf(request);
+    const auto given = driverOptionsOf(request, groupGiven, designedDriver);
     const bool tells = request.parts || request.response || request.impedance || request.plot;
     if (tells && std::none_of(groupOptions.begin(), groupOptions.end(), [&](const GroupOption& g) {
             return crossover.given(g.group, values);
@@ -459,11 +500,19 @@ int calculate(const Request& request)
                            "стойности над 0: --woofer, --midrange или --tweeter"};
 
     std::string problem;
-    const Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
+    Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
     if (!problem.empty()) {
         write(stderr, "brelkot: " + problem + '\n');
         return Failure;
     }
+    const Drivers designed = driversOf(design.drivers);
+    for (std::size_t i = 0; i < designed.size(); ++i) {
+        if (!given[i])
+            loudspeakers.drivers[i] = designed[i];
+    }
+    loudspeakers.networks.zobel |= design.networks.zobel;
+    loudspeakers.networks.notch |= design.networks.notch;
+    loudspeakers.networks.lpad |= design.networks.lpad;
     const QByteArray localeSeparator = QLocale().decimalPoint().toUtf8();
     const std::string_view separator(localeSeparator.data(), std::size_t(localeSeparator.size()));
     const Calculation calculation = crossover.calculate(values, separator);
@@ -566,11 +615,27 @@ int run(int argc, char* argv[])
         else
             throw UsageProblem{"опцията " + std::string(name) + " иска стойност"};
     }
-    if (!request.slope)
-        throw UsageProblem{"липсва --slope"};
+    if (!request.slope && !request.design)
+        throw UsageProblem{"липсва --slope или --design"};
     if (int(request.parts) + int(request.response) + int(request.impedance) > 1)
         throw UsageProblem{"--parts, --response и --impedance не може заедно: всяка извежда друго"};
     return calculate(request);
+}
+
+// A word as a POSIX shell reads it back: as it is where it holds nothing the
+// shell would take apart, else in single quotes.
+std::string shellWord(std::string_view word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("=,._/:+-").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return std::string(word);
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 // Qt's own options for the windows, which a desktop may give: a session
@@ -587,7 +652,9 @@ bool isQtOption(std::string_view argument)
 
 } // namespace
 
-std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series)
+std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
+                           const Loudspeakers& loudspeakers,
+                           const std::array<std::string, 3>& measuredPaths)
 {
     const Crossover& described = crossover(slope);
     std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(slope));
@@ -601,14 +668,39 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
                 continue;
             // Every value came from a string of digits, and the shortest
             // text of a whole double reads back as the same double.
-            char digits[400];
-            const auto end = std::to_chars(digits, digits + sizeof digits, values.*input.value,
-                                           std::chars_format::fixed)
-                                 .ptr;
-            command += separator + std::string(digits, end);
+            command += separator + driverNumberText(values.*input.value);
             separator = ',';
         }
     }
+    const bool sensitivities =
+        referenceSensitivity(described, values, loudspeakers.drivers).has_value();
+    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
+        const std::optional<Driver>& driver = loudspeakers.drivers[i];
+        if (!driver || !described.given(groupOptions[i].group, values))
+            continue;
+        const DriverParameters& p = driver->parameters;
+        std::string given;
+        for (const DriverField& field : driverFields) {
+            const std::optional<double>& value = p.*field.value;
+            const bool resonance = field.value == &DriverParameters::fs ||
+                                   field.value == &DriverParameters::qes ||
+                                   field.value == &DriverParameters::qms;
+            if (!value || (resonance && !p.hasResonance()) ||
+                (field.value == &DriverParameters::spl && !sensitivities))
+                continue;
+            given += (given.empty() ? "" : ",") + std::string(field.key) + '=' +
+                     driverNumberText(*value);
+        }
+        if (!driver->measured.empty())
+            given += (given.empty() ? "zma=" : ",zma=") + measuredPaths[i];
+        command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(given);
+    }
+    if (loudspeakers.networks.zobel)
+        command += " --zobel";
+    if (loudspeakers.networks.notch)
+        command += " --notch";
+    if (loudspeakers.networks.lpad)
+        command += " --lpad";
     if (series)
         command += " --series " + std::string(name(*series));
     return command;
@@ -636,9 +728,24 @@ std::string resultLines(const std::vector<ComponentValue>& components, std::opti
     return lines;
 }
 
+std::optional<std::string> designToOpen(int argc, char* argv[])
+{
+    static constexpr std::string_view extension = ".brelkot";
+    if (argc != 2)
+        return std::nullopt;
+    const std::string_view argument = argv[1];
+    if (argument.starts_with('-') || argument.size() < extension.size() ||
+        !std::equal(extension.begin(), extension.end(), argument.end() - extension.size(),
+                    [](char wanted, char c) {
+                        return wanted == (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+                    }))
+        return std::nullopt;
+    return std::string(argument);
+}
+
 std::optional<int> runCommandLine(int argc, char* argv[])
 {
-    if (argc <= 1 || isQtOption(argv[1]))
+    if (argc <= 1 || isQtOption(argv[1]) || designToOpen(argc, argv))
         return std::nullopt;
     try {
         return run(argc, argv);

@@ -70,8 +70,8 @@ struct DesignProblem
 };
 
 // The design a file's content holds, or its first problem: not JSON or cut
-// short, of another program or of a newer format, or a value the windows
-// would reject.
+// short, of another program or of a newer format, a key unknown or given
+// twice, or a value the windows would reject.
 std::variant<Design, DesignProblem> parseDesign(std::string_view content);
 
 // The design in the file at `path`, or a message that names the file and,

@@ -1,16 +1,12 @@
 #include "zma.h"
 
-#include "savefile.h"
+#include "readfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -276,14 +272,6 @@ std::string quoted(const std::string& path)
     return "файлът „" + path + "“";
 }
 
-std::string readFailure(const std::string& path, std::error_code error)
-{
-    // The shared texts speak of writing.
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return quoted(path) + ": няма право на четене";
-    return quoted(path) + ": " + systemErrorText(error);
-}
-
 } // namespace
 
 std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view content)
@@ -344,37 +332,9 @@ std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view 
 
 std::variant<std::vector<ImpedancePoint>, std::string> readZma(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status))
-        return readFailure(path, std::make_error_code(std::errc::is_a_directory));
-    // A pipe or a device would block or never end: a measurement is a file.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return quoted(path) + ": не е обикновен файл";
-
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return readFailure(path, std::error_code(errno, std::generic_category()));
-    // Read into a buffer of the file's length and one byte more, which
-    // tells the end; one past the limit tells a file too large from one just
-    // at it, without loading a huge file whole. A file that grows meanwhile
-    // is read on into a larger buffer.
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    std::string content(std::size_t(std::min<std::uintmax_t>(error ? 0 : length, largestZma)) + 1,
-                        '\0');
-    std::size_t got = 0;
-    for (;;) {
-        got += std::fread(content.data() + got, 1, content.size() - got, file);
-        if (got < content.size() || content.size() > largestZma)
-            break;
-        content.resize(std::min(content.size() * 2, largestZma + 1));
-    }
-    content.resize(got);
-    const bool failed = std::ferror(file);
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed)
-        return readFailure(path, std::error_code(readErrno, std::generic_category()));
+    std::string content;
+    if (const std::optional<std::string> failure = readWholeFile(path, largestZma, content))
+        return quoted(path) + ": " + *failure;
 
     auto parsed = parseZma(content);
     if (auto* problem = std::get_if<ZmaProblem>(&parsed)) {

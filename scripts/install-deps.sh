@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   libbenchmark-dev libx11-dev libxtst-dev
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+  shared-mime-info libglib2.0-bin
   lintian qt6-translations-l10n weston qt6-wayland
   libxdamage-dev dbus-daemon dbus-bin at-spi2-core
 )

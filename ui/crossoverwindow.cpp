@@ -1,11 +1,14 @@
 #include "crossoverwindow.h"
 
+#include "driverset.h"
 #include "errormessage.h"
 #include "messages.h"
 #include "responsewindow.h"
+#include "suggestion.h"
 
 #include "commandline.h"
 #include "partslist.h"
+#include "response.h"
 #include "responseplot.h"
 #include "standardvalues.h"
 
@@ -16,39 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-
-namespace {
-
-// The series a window suggests parts from, in its tooltips and its copy.
-constexpr Series windowSeries = Series::E12;
-
-std::string decimalSeparator()
-{
-    return QLocale().decimalPoint().toStdString();
-}
-
-// The suggestion for one result, as its box's tooltip and accessible
-// description say it.
-QString suggestionText(const Result& result, double value, std::string_view separator)
-{
-    const std::string unit(result.unit());
-    const std::string series(name(windowSeries));
-    const std::optional<Suggestion> s = suggest(value, windowSeries);
-    if (!s) {
-        return QString::fromStdString(series + ": няма стандартна стойност от " +
-                                      valueText(smallestSuggested, separator) + " до " +
-                                      valueText(largestSuggested, separator) + ' ' + unit);
-    }
-    std::string text = series + ": най-близо " + valueText(s->nearest, separator) + ' ' + unit +
-                       " (" + deviationText(s->nearestDeviation, separator) + ")";
-    if (s->hasPair) {
-        text += ", двойка " + pairText(*s, separator) + ' ' + unit + " (" +
-                pairDeviationText(*s, separator) + ")";
-    }
-    return QString::fromStdString(text);
-}
-
-} // namespace
+#include <QTimer>
 
 CrossoverWindow::CrossoverWindow(QWidget* parent) : QWidget(parent) {}
 
@@ -86,6 +57,24 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
     m_showResponse->setEnabled(false);
     connect(m_showResponse, &QAction::triggered, this, &CrossoverWindow::showResponse);
     addAction(m_showResponse);
+    m_showDrivers = new QAction(QStringLiteral("Високоговорители…"), this);
+    m_showDrivers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_showDrivers->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_showDrivers, &QAction::triggered, this, &CrossoverWindow::driversRequested);
+    addAction(m_showDrivers);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    m_saveDesign = new QAction(QStringLiteral("Запази проекта…"), this);
+    m_saveDesign->setShortcut(QKeySequence::Save);
+    m_saveDesign->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_saveDesign, &QAction::triggered, this, &CrossoverWindow::saveDesignRequested);
+    addAction(m_saveDesign);
+    m_openDesign = new QAction(QStringLiteral("Отвори проект…"), this);
+    m_openDesign->setShortcut(QKeySequence::Open);
+    m_openDesign->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_openDesign, &QAction::triggered, this, &CrossoverWindow::openDesignRequested);
+    addAction(m_openDesign);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QLineEdit* entry : m_controls.inputs)
         entry->installEventFilter(this);
@@ -114,6 +103,7 @@ void CrossoverWindow::entryChanged(std::size_t input)
         entry->clear();
         showErrorMessage(this, notANumberMessage);
     }
+    emit valuesChanged();
 }
 
 void CrossoverWindow::calculate()
@@ -125,7 +115,7 @@ void CrossoverWindow::calculate()
         QLineEdit* box = m_controls.results[result.result];
         box->setText(QString::fromStdString(result.text));
         const QString suggestion =
-            suggestionText(crossover.results[result.result], result.value, separator);
+            suggestionText(crossover.results[result.result].unit(), result.value, separator);
         box->setToolTip(suggestion);
         box->setAccessibleDescription(suggestion);
     }
@@ -149,6 +139,7 @@ void CrossoverWindow::clear()
         box->setAccessibleDescription({});
     }
     m_model->clear();
+    emit valuesChanged();
     m_last.reset();
     m_copyResults->setEnabled(false);
     m_showResponse->setEnabled(false);
@@ -161,10 +152,20 @@ void CrossoverWindow::copyResults()
     if (!m_last)
         return;
     const Crossover& crossover = m_model->crossover();
+    const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
+    std::array<std::string, 3> measuredPaths;
+    if (m_drivers) {
+        for (Group group : {Group::Woofer, Group::Midrange, Group::Tweeter})
+            measuredPaths[indexOf(group)] = m_drivers->measuredPath(group).toStdString();
+    }
+    const std::vector<NetworkPart> networks =
+        networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
     QGuiApplication::clipboard()->setText(QString::fromStdString(
-        commandLineFor(crossover.slope, m_last->values, windowSeries) + '\n' +
-        resultLines(componentValues(crossover, m_last->calculation), windowSeries,
-                    m_last->decimalSeparator)));
+        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers, measuredPaths) +
+        '\n' +
+        resultLines(
+            designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator),
+            windowSeries, m_last->decimalSeparator)));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -186,7 +187,41 @@ void CrossoverWindow::showResponse()
 
 void CrossoverWindow::drawResponse()
 {
+    const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
     std::vector<Unsuggested> unsuggested;
-    m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation, {},
-                                     windowSeries, false, unsuggested));
+    m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation,
+                                     loudspeakers, windowSeries, loudspeakers.any(), unsuggested));
+}
+
+void CrossoverWindow::redrawResponseSoon()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        if (m_response && m_last)
+            drawResponse();
+    });
+}
+
+void CrossoverWindow::useDrivers(const DriverSet* drivers)
+{
+    m_drivers = drivers;
+    connect(drivers, &DriverSet::changed, this, &CrossoverWindow::redrawResponseSoon);
+}
+
+std::array<std::string, 7> CrossoverWindow::entryTexts() const
+{
+    std::array<std::string, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = m_controls.inputs[i]->text().toStdString();
+    return texts;
+}
+
+void CrossoverWindow::enter(const std::array<std::string, 7>& texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        m_controls.inputs[i]->setText(QString::fromStdString(texts[i]));
+    m_controls.command1->click();
 }

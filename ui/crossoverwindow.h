@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class DriverSet;
 class QAction;
 class QLineEdit;
 class QPushButton;
@@ -51,10 +52,29 @@ public:
     // or the end. Enabled as Copy is; Ctrl+R and the window's context menu.
     QAction* showResponseAction() const { return m_showResponse; }
     ResponseWindow* responseWindow() const;
+    // Asks for the window "Високоговорители"; its context menu and Ctrl+L.
+    QAction* showDriversAction() const { return m_showDrivers; }
+    // Ask where to save the design or which to open; Ctrl+S and Ctrl+O.
+    QAction* saveDesignAction() const { return m_saveDesign; }
+    QAction* openDesignAction() const { return m_openDesign; }
+
+    // The run's loudspeakers, which the response and the copy take and
+    // which outlive this window.
+    void useDrivers(const DriverSet* drivers);
+    // The entry boxes' texts, in the order of the crossover's inputs.
+    std::array<std::string, 7> entryTexts() const;
+    // Types `texts` into the entry boxes, as a user would, and presses
+    // Calculate.
+    void enter(const std::array<std::string, 7>& texts);
 
 signals:
     void switchRequested(Slope target);
     void exitRequested();
+    void driversRequested();
+    void saveDesignRequested();
+    void openDesignRequested();
+    // An entry's value changed, or all of them at Clear.
+    void valuesChanged();
 
 protected:
     explicit CrossoverWindow(QWidget* parent);
@@ -87,12 +107,20 @@ private:
     void copyResults();
     void showResponse();
     void drawResponse();
+    // Redraws once control is back in the event loop, however many changes
+    // came in one batch of events.
+    void redrawResponseSoon();
 
     std::unique_ptr<WindowModel> m_model;
     Controls m_controls;
     QAction* m_copyResults = nullptr;
     QAction* m_showResponse = nullptr;
+    QAction* m_showDrivers = nullptr;
+    QAction* m_saveDesign = nullptr;
+    QAction* m_openDesign = nullptr;
     QPointer<ResponseWindow> m_response;
+    const DriverSet* m_drivers = nullptr;
+    bool m_redrawPending = false;
     // What the last Calculate took and gave, for Copy to write out when asked.
     struct LastCalculation
     {

@@ -16,5 +16,9 @@ int main(int argc, char* argv[])
 
     Navigator navigator;
     navigator.show(Slope::First);
+    // A design handed in, as a file manager opens one, once the first
+    // window stands to say why where it cannot be taken.
+    if (const std::optional<std::string> design = designToOpen(argc, argv))
+        navigator.openDesign(QString::fromStdString(*design));
     return QApplication::exec();
 }

@@ -1,11 +1,17 @@
 #include "navigator.h"
 
+#include "design.h"
+#include "driverset.h"
+#include "driverswindow.h"
+#include "errormessage.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "suggestion.h"
 #include "titlebar.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
 
 namespace {
@@ -43,7 +49,7 @@ CrossoverWindow* createWindow(Slope slope, QWidget* parent)
 }
 
 Navigator::Navigator(QObject* parent)
-    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder))
+    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder)), m_drivers(new DriverSet(this))
 {
     // Closing it unloads the slope window inside, and the program ends with it.
     m_topLevel->setAttribute(Qt::WA_DeleteOnClose);
@@ -76,6 +82,16 @@ void Navigator::show(Slope slope)
     CrossoverWindow* next = createWindow(slope, m_topLevel);
     connect(next, &CrossoverWindow::switchRequested, this, &Navigator::show);
     connect(next, &CrossoverWindow::exitRequested, qApp, &QCoreApplication::quit);
+    connect(next, &CrossoverWindow::driversRequested, this, &Navigator::showDrivers);
+    connect(next, &CrossoverWindow::saveDesignRequested, this, &Navigator::askWhereToSave);
+    connect(next, &CrossoverWindow::openDesignRequested, this, &Navigator::askWhatToOpen);
+    connect(next, &CrossoverWindow::valuesChanged, this, [this, next] {
+        if (m_driversWindow)
+            m_driversWindow->showFor(next->model().crossover(), next->model().values());
+    });
+    next->useDrivers(m_drivers);
+    if (m_driversWindow)
+        m_driversWindow->showFor(next->model().crossover(), next->model().values());
     // All three carry the same caption and client area, but each says so in its layout.
     m_topLevel->setWindowTitle(next->windowTitle());
     const int top = m_titleBar ? m_titleBar->height() : 0;
@@ -86,4 +102,94 @@ void Navigator::show(Slope slope)
 
     centreOnScreen(m_topLevel);
     m_topLevel->show();
+}
+
+DriversWindow* Navigator::driversWindow() const
+{
+    return m_driversWindow;
+}
+
+void Navigator::showDrivers()
+{
+    if (!m_driversWindow) {
+        // The top-level window lasts the whole run, and the drivers with it.
+        m_driversWindow = new DriversWindow(m_drivers, m_topLevel);
+        if (m_current)
+            m_driversWindow->showFor(m_current->model().crossover(), m_current->model().values());
+    }
+    m_driversWindow->show();
+    m_driversWindow->raise();
+    m_driversWindow->activateWindow();
+}
+
+QFileDialog* Navigator::newDesignDialog(const QString& title)
+{
+    // Qt's own dialog, whose texts the program carries in Bulgarian; modal
+    // to the whole program, so that nothing switches or closes under it.
+    m_dialog = new QFileDialog(m_topLevel, title);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setNameFilters(
+        {QStringLiteral("Проект на Брелкот (*.brelkot)"), QStringLiteral("Всички файлове (*)")});
+    m_dialog->setDefaultSuffix(QStringLiteral("brelkot"));
+    return m_dialog;
+}
+
+void Navigator::askWhereToSave()
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        return;
+    }
+    QFileDialog* dialog = newDesignDialog(QStringLiteral("Запазване на проекта"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(QStringLiteral("проект.brelkot"));
+    // Once the dialog has closed, so that a message about the file stands alone.
+    connect(dialog, &QFileDialog::fileSelected, this, &Navigator::saveDesign, Qt::QueuedConnection);
+    dialog->open();
+}
+
+void Navigator::askWhatToOpen()
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        return;
+    }
+    QFileDialog* dialog = newDesignDialog(QStringLiteral("Отваряне на проект"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &Navigator::openDesign, Qt::QueuedConnection);
+    dialog->open();
+}
+
+void Navigator::saveDesign(const QString& path)
+{
+    if (!m_current)
+        return;
+    const Design design{m_current->slope(), m_current->entryTexts(), m_drivers->entries(),
+                        m_drivers->networks(), windowSeries};
+    if (const std::optional<std::string> problem = writeDesign(path.toStdString(), design))
+        showErrorMessage(m_current, *problem);
+}
+
+bool Navigator::openDesign(const QString& path)
+{
+    // The window a message box waits in must outlive it.
+    if (QApplication::activeModalWidget())
+        return false;
+    auto read = readDesign(path.toStdString());
+    if (const std::string* problem = std::get_if<std::string>(&read)) {
+        showErrorMessage(m_current, *problem);
+        return false;
+    }
+    open(std::get<Design>(read));
+    return true;
+}
+
+void Navigator::open(const Design& design)
+{
+    m_drivers->setAll(design.drivers, design.networks);
+    show(design.slope);
+    m_current->enter(design.entries);
 }

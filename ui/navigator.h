@@ -2,8 +2,13 @@
 
 #include "crossoverwindow.h"
 
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
+
+class DriverSet;
+class DriversWindow;
+struct Design;
 
 // The window of `slope`, built from its layout and loaded afresh.
 CrossoverWindow* createWindow(Slope slope, QWidget* parent = nullptr);
@@ -28,8 +33,34 @@ public:
     // The top-level window on the screen; closing it ends the program.
     QWidget* topLevel() const { return m_topLevel; }
 
+    // The run's loudspeakers, which every calculator window takes.
+    DriverSet* drivers() const { return m_drivers; }
+    // The window "Високоговорители", opened or brought to the front; never
+    // more than one, and it lasts until the end.
+    void showDrivers();
+    DriversWindow* driversWindow() const;
+
+    // Writes the current window's design to `path`; a message says where it
+    // cannot.
+    void saveDesign(const QString& path);
+    // Reads the design at `path` and opens it: its window loaded afresh, the
+    // boxes typed in, Calculate pressed, the drivers set. A file that cannot
+    // be taken leaves everything as it was and says why. Returns whether it
+    // opened.
+    bool openDesign(const QString& path);
+    // Ask where to save, or which to open, in Qt's Bulgarian file dialogs.
+    void askWhereToSave();
+    void askWhatToOpen();
+    QFileDialog* designDialog() const { return m_dialog; }
+
 private:
+    void open(const Design& design);
+    QFileDialog* newDesignDialog(const QString& title);
+
     QPointer<QWidget> m_topLevel;
     QWidget* m_titleBar = nullptr; // only where the program draws its own
     QPointer<CrossoverWindow> m_current;
+    DriverSet* m_drivers;
+    QPointer<DriversWindow> m_driversWindow;
+    QPointer<QFileDialog> m_dialog;
 };

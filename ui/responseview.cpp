@@ -48,7 +48,7 @@ void paintDrawing(QPainter& painter, const Drawing& drawing)
 
 void ResponseView::setPlot(ResponsePlot plot)
 {
-    setAccessibleDescription(QString::fromStdString(responseSummary(plot)));
+    setAccessibleDescription(QString::fromStdString(responseDescription(plot)));
     m_plot = std::move(plot);
     update();
 }

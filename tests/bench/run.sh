@@ -21,11 +21,11 @@ program=$bench/install/bin/brelkot
 # slower. Press and model figures are held to those of the release before
 # (182 / 241 / 308 us, 153 / 306 / 447 ns) with a fifth more for the drift of
 # this machine's speed from one hour to the next. The stripped executable
-# stays within 1 MiB, as desktop_deb also checks. The response, printed or
+# stays within 1088 KiB, as desktop_deb also checks. The response, printed or
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation; its window, opened
 # from a fresh start, to no slower than that start's first switch.
-targets='size.stripped_kib <= 1024
+targets='size.stripped_kib <= 1088
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
 desktop.switch.ratio <= 0.93

@@ -1,8 +1,8 @@
 // Any argument vector, its arguments separated by NUL bytes: the command line
-// ends with status 0, 1 or 2, or leaves the arguments to the windows, and
-// never crashes. Run with -close_fd_mask=3: what it prints is of no interest.
-// A plot goes to one scratch file whatever file the input names, so that the
-// fuzzer writes nowhere else.
+// ends with status 0, 1 or 2, or leaves the arguments or a design file to the
+// windows, and never crashes. Run with -close_fd_mask=3: what it prints is of
+// no interest. A plot goes to one scratch file whatever file the input names,
+// so that the fuzzer writes nowhere else.
 #include "commandline.h"
 #include "fuzzcheck.h"
 
@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status)
         FUZZ_CHECK(*status == 0 || *status == 1 || *status == 2);
     else
-        FUZZ_CHECK(arguments.size() == 1 || arguments[1].starts_with('-'));
+        FUZZ_CHECK(arguments.size() == 1 || arguments[1].starts_with('-') ||
+                   designToOpen(static_cast<int>(arguments.size()), argv.data()));
     return 0;
 }

@@ -42,12 +42,32 @@ struct Case
     QStringList files = {};
     // A measured impedance put there beforehand as in.zma.
     const char* zma = nullptr;
+    // A design put there beforehand as in.brelkot.
+    const char* design = nullptr;
 };
 
 // Data-sheet numbers of a woofer a builder can work its networks out from by
 // hand: Rn = 6 (1 + 0.4 / 4), Ln = 6 · 0.4 / (2π 40), Cn = 1 / (2π 40 · 6 · 0.4),
 // Rz = 6, Cz = 0.5 mH / 6².
 const QString woofer = "re=6,le=0.5,fs=40,qes=0.4,qms=4";
+
+// A design as the windows save it: the second-order woofer and midrange
+// above, with the woofer's Zobel, in E12; the tweeter has a value missing.
+const char* const design = R"({
+    "program": "brelkot", "format": 1, "slope": 12,
+    "entries": {"woofer": ["3000", "8"], "midrange": ["500", "5000", "8"], "tweeter": ["", "8"]},
+    "series": "E12",
+    "networks": {"zobel": true},
+    "drivers": {"woofer": {"re": 6, "le": 0.5}}
+})";
+const QStringList designLines = {"Ниски\tC\t4.69\tµF\t4.7\t+0.2 %\t-\t-",
+                                 "Ниски\tL\t0.6\tmH\t0.56\t−6.7 %\t0.33 + 0.27\t−0.1 %",
+                                 "Ниски\tRz\t6\tОм\t5.6\t−6.7 %\t3.3 + 2.7\t0.0 %",
+                                 "Ниски\tCz\t13.89\tµF\t15\t+8.0 %\t10 + 3.9\t+0.1 %",
+                                 "Среди\tC1\t28.15\tµF\t27\t−4.1 %\t18 + 10\t−0.5 %",
+                                 "Среди\tC2\t2.81\tµF\t2.7\t−4.1 %\t1.8 + 1\t−0.5 %",
+                                 "Среди\tL1\t0.36\tmH\t0.39\t+8.2 %\t0.18 + 0.18\t−0.1 %",
+                                 "Среди\tL2\t3.6\tmH\t3.9\t+8.2 %\t1.8 + 1.8\t−0.1 %"};
 
 const QString e20 = "1" + QString(20, '0');
 const QString e308 = "1" + QString(308, '0');
@@ -411,10 +431,94 @@ const Case cases[] = {
      {},
      "spl се дава за всяка дадена група или за никоя"},
     {"network with a value", {"--slope", "6", "--zobel=1"}, 2, {}, "--zobel"},
+
+    // A design file, and options that replace what it gives.
+    {.name = "design",
+     .arguments = {"--design", "{dir}/in.brelkot"},
+     .status = 0,
+     .out = designLines,
+     .files = {"in.brelkot"},
+     .design = design},
+    {.name = "design with another slope",
+     .arguments = {"--design={dir}/in.brelkot", "--slope", "6"},
+     .status = 0,
+     .out = {"Ниски\tL\t0.42\tmH\t0.39\t−8.2 %\t0.39 + 0.033\t−0.4 %",
+             "Ниски\tRz\t6\tОм\t5.6\t−6.7 %\t3.3 + 2.7\t0.0 %",
+             "Ниски\tCz\t13.89\tµF\t15\t+8.0 %\t10 + 3.9\t+0.1 %",
+             "Среди\tC\t39.81\tµF\t39\t−2.0 %\t33 + 6.8\t0.0 %",
+             "Среди\tL\t0.25\tmH\t0.27\t+6.0 %\t0.22 + 0.033\t−0.7 %"},
+     .files = {"in.brelkot"},
+     .design = design},
+    // The design gives the woofer the option's driver is for.
+    {.name = "design with another driver",
+     .arguments = {"--design", "{dir}/in.brelkot", "--woofer-driver", "re=8,le=1"},
+     .status = 0,
+     .out = {designLines[0], designLines[1], "Ниски\tRz\t8\tОм\t8.2\t+2.5 %\t6.8 + 1.2\t0.0 %",
+             "Ниски\tCz\t15.62\tµF\t15\t−4.0 %\t10 + 5.6\t−0.2 %", designLines[4], designLines[5],
+             designLines[6], designLines[7]},
+     .files = {"in.brelkot"},
+     .design = design},
+    {.name = "design with another woofer and series",
+     .arguments = {"--design", "{dir}/in.brelkot", "--woofer", "500,8", "--series", "E6"},
+     .status = 0,
+     .out = {"Ниски\tC\t28.15\tµF\t33\t+17.2 %\t22 + 6.8\t+2.3 %",
+             "Ниски\tL\t3.6\tmH\t3.3\t−8.4 %\t3.3 + 0.33\t+0.7 %",
+             "Ниски\tRz\t6\tОм\t6.8\t+13.3 %\t4.7 + 1.5\t+3.3 %",
+             "Ниски\tCz\t13.89\tµF\t15\t+8.0 %\t6.8 + 6.8\t−2.1 %",
+             "Среди\tC1\t28.15\tµF\t33\t+17.2 %\t22 + 6.8\t+2.3 %",
+             "Среди\tC2\t2.81\tµF\t3.3\t+17.2 %\t2.2 + 0.68\t+2.3 %",
+             "Среди\tL1\t0.36\tmH\t0.33\t−8.4 %\t0.33 + 0.033\t+0.7 %",
+             "Среди\tL2\t3.6\tmH\t3.3\t−8.4 %\t3.3 + 0.33\t+0.7 %"},
+     .files = {"in.brelkot"},
+     .design = design},
+    // The flat 8 ohms of the measured-impedance row above, kept in the design.
+    {.name = "design with a measured impedance",
+     .arguments = {"--design", "{dir}/in.brelkot", "--response"},
+     .status = 0,
+     .out = {"20\t0.0\t0.0", "3150\t−3.2\t−3.2", "−3 dB\tНиски\t2998"},
+     .excerptOf = 34,
+     .files = {"in.brelkot"},
+     .design = R"({"program": "brelkot", "format": 1, "slope": 6,
+        "entries": {"woofer": ["3000", "8"], "midrange": ["", "", ""], "tweeter": ["", ""]},
+        "drivers": {"woofer": {"zma": {"name": "in.zma", "points": [[20, 8, 0], [20000, 8, 0]]}}}}
+     )"},
+    {.name = "design without the group of a driver",
+     .arguments = {"--design", "{dir}/in.brelkot", "--tweeter-driver", "re=6"},
+     .status = 2,
+     .out = {},
+     .err = "--tweeter-driver иска и --tweeter",
+     .files = {"in.brelkot"},
+     .design = design},
+    {.name = "design missing",
+     .arguments = {"--design", "{dir}/no.brelkot", "--woofer", "3000,8"},
+     .status = 1,
+     .out = {},
+     .err = "Проектът „{dir}/no.brelkot“ не може да се отвори: няма такъв файл или папка"},
+    {.name = "design with a value the window would not take",
+     .arguments = {"--design", "{dir}/in.brelkot"},
+     .status = 1,
+     .out = {},
+     .err = "Проектът „{dir}/in.brelkot“ не може да се отвори: ред 3: „slope“: трябва да е 6, "
+            "12 или 18, а не 7",
+     .files = {"in.brelkot"},
+     .design = "{\n  \"program\": \"brelkot\",\n  \"slope\": 7,\n  \"format\": 1\n}\n"},
+    {.name = "design that is a measured impedance",
+     .arguments = {"--design", "{dir}/in.brelkot", "--slope", "6"},
+     .status = 1,
+     .out = {},
+     .err = "ред 1: не е проект на Brelkot",
+     .files = {"in.brelkot"},
+     .design = "Freq Z Phase\n20 8 0\n200 8 0\n"},
+    {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 
     {"no display", {}, 1, {}, "DISPLAY (не е зададена)"},
     {"Qt's own option, for the windows", {"-session", "1234"}, 1, {}, "DISPLAY (не е зададена)"},
+    {.name = "design file, for the windows",
+     .arguments = {"{dir}/in.BRELKOT"},
+     .status = 1,
+     .out = {},
+     .err = "DISPLAY (не е зададена)"},
     {"X11 asked for with no display", {}, 1, {}, "QT_QPA_PLATFORM=xcb", "C", "xcb"},
     {"unknown platform", {}, 1, {}, "QT_QPA_PLATFORM=nosuch", "C", "nosuch"},
 };
@@ -441,10 +545,11 @@ Run runProgram(const Case& row, const QString& folder = {})
         process.setStandardOutputFile(row.outputFile);
     QStringList arguments = row.arguments;
     arguments.replaceInStrings("{dir}", folder);
-    if (row.zma) {
-        QFile zma(folder + "/in.zma");
-        if (!zma.open(QIODevice::WriteOnly) || zma.write(row.zma) < 0)
-            qFatal("cannot write %s", qPrintable(zma.fileName()));
+    for (const auto& [name, content] :
+         {std::pair{"/in.zma", row.zma}, {"/in.brelkot", row.design}}) {
+        QFile file(folder + name);
+        if (content && (!file.open(QIODevice::WriteOnly) || file.write(content) < 0))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
     }
     process.start(BRELKOT_PROGRAM, arguments);
     if (!process.waitForFinished(30000))

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Reads the whole file at `path` into `content`, but no more than `largest`
+// bytes and one more, which tells a file too large from one just at the
+// limit without loading a huge file whole. Refuses a pipe or a device, which
+// could block or never end. Returns why the file cannot be read, in
+// Bulgarian: "не е обикновен файл", "няма право на четене", "това е папка";
+// nothing on success.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t largest,
+                                         std::string& content);

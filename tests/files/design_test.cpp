@@ -1,0 +1,291 @@
+#include "design.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <string>
+
+// Failures show the line and the text rather than bytes.
+void PrintTo(const DesignProblem& problem, std::ostream* out)
+{
+    *out << problem.line << ": " << problem.what;
+}
+
+namespace {
+
+Design example()
+{
+    Design design;
+    design.slope = Slope::Second;
+    design.entries = {"3000", "8", "500", "5000", "8", "5000", "8"};
+    design.series = Series::E12;
+    design.networks.zobel = true;
+    DriverEntry& woofer = design.drivers[0];
+    woofer.parameters.re = 5.6;
+    woofer.parameters.le = 0.42;
+    woofer.parameters.spl = 87.5;
+    woofer.measured = {{20, 6.1, 12.3}, {1000, 7.9, 31}};
+    woofer.measuredName = "woofer.zma";
+    return design;
+}
+
+// The example as the file holds it; the problems below are one change each.
+const std::string exampleText = R"({
+    "program": "brelkot",
+    "format": 1,
+    "slope": 12,
+    "entries": {
+        "woofer": ["3000", "8"],
+        "midrange": ["500", "5000", "8"],
+        "tweeter": ["5000", "8"]
+    },
+    "series": "E12",
+    "networks": {
+        "zobel": true,
+        "notch": false,
+        "lpad": false
+    },
+    "drivers": {
+        "woofer": {
+            "re": 5.6,
+            "le": 0.42,
+            "spl": 87.5,
+            "zma": {
+                "name": "woofer.zma",
+                "points": [
+                    [20, 6.1, 12.3],
+                    [1000, 7.9, 31]
+                ]
+            }
+        },
+        "midrange": {},
+        "tweeter": {}
+    }
+}
+)";
+
+TEST(DesignText, LaysTheFileOutInItsOrder)
+{
+    EXPECT_EQ(designText(example()), exampleText);
+}
+
+struct RoundTrip
+{
+    const char* name;
+    Design design;
+};
+
+class DesignRoundTripTest : public testing::TestWithParam<RoundTrip>
+{
+};
+
+TEST_P(DesignRoundTripTest, ReadsBackWhatItWrote)
+{
+    const auto parsed = parseDesign(designText(GetParam().design));
+    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<DesignProblem>(parsed).what;
+    EXPECT_EQ(std::get<Design>(parsed), GetParam().design);
+}
+
+Design thirdOrder()
+{
+    Design design;
+    design.slope = Slope::Third;
+    design.entries = {"500", "8", "500", "3000", "8", "3000", "8"};
+    return design;
+}
+
+// A number of hundreds of digits is ignored, not refused, in this one box.
+Design firstOrderTolerantBox()
+{
+    Design design;
+    design.entries = {"", "", std::string(400, '9'), "", "", "0005000", ""};
+    design.series = Series::E24;
+    return design;
+}
+
+Design partialDrivers()
+{
+    Design design = thirdOrder();
+    design.networks = {false, true, true};
+    design.drivers[0].parameters.le = 0;
+    design.drivers[1].parameters.fs = 1e5;
+    design.drivers[1].parameters.qms = 0.1;
+    design.drivers[2].parameters.re = 0.1;
+    design.drivers[2].parameters.spl = 200;
+    return design;
+}
+
+Design awkwardNumbers()
+{
+    Design design;
+    design.drivers[0] = {{0.1, 5e-324, 1e-300, 1.0 / 3, 1000, 200},
+                         {{0.1, 5.6, -0.0},
+                          {0.30000000000000004, 1e-300, -1e308},
+                          {123456789012345680, 2.5e-310, 1.0 / 3}},
+                         "\"Бас\"\\\t\x01.zma"};
+    return design;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, DesignRoundTripTest,
+    testing::Values(RoundTrip{"Example", example()}, RoundTrip{"EmptyFirstOrder", Design{}},
+                    RoundTrip{"ThirdOrder", thirdOrder()},
+                    RoundTrip{"FirstOrderTolerantBox", firstOrderTolerantBox()},
+                    RoundTrip{"PartialDrivers", partialDrivers()},
+                    RoundTrip{"AwkwardNumbersAndName", awkwardNumbers()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Problem
+{
+    const char* name;
+    // exampleText with `from` replaced by `to`; `to` alone without `from`.
+    std::string from, to;
+    std::size_t line;
+    std::string what;
+};
+
+class DesignProblemTest : public testing::TestWithParam<Problem>
+{
+};
+
+TEST_P(DesignProblemTest, NamesTheLineAndWhatIsWrong)
+{
+    const Problem& row = GetParam();
+    std::string content = row.to;
+    if (!row.from.empty()) {
+        content = exampleText;
+        const std::size_t at = content.find(row.from);
+        ASSERT_NE(at, std::string::npos) << row.from;
+        content.replace(at, row.from.size(), row.to);
+    }
+    const auto parsed = parseDesign(content);
+    ASSERT_TRUE(std::holds_alternative<DesignProblem>(parsed));
+    const DesignProblem& problem = std::get<DesignProblem>(parsed);
+    EXPECT_EQ(problem.line, row.line) << problem.what;
+    EXPECT_NE(problem.what.find(row.what), std::string::npos) << problem.what;
+}
+
+const std::string start = R"({"program": "brelkot", "format": 1, "slope": 6)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DesignProblemTest,
+    testing::Values(
+        Problem{"Empty", "", " \n", 0, "празен"},
+        Problem{"TooLarge", "", std::string(largestDesign + 1, ' '), 0, "16 MiB"},
+        Problem{"MeasuredImpedance", "", "\n20 6.1 12.3\n", 2, "не е проект на Brelkot"},
+        Problem{"Array", "", "[{}]", 1, "не е проект на Brelkot"},
+        Problem{"CutShort", "", exampleText.substr(0, exampleText.find("6.1,") + 4), 24,
+                "свършва преждевременно"},
+        Problem{"MissingComma", "\"format\": 1,", "\"format\": 1", 4, "липсва „,“ или „}“"},
+        Problem{"TrailingComma", "[1000, 7.9, 31]", "[1000, 7.9, 31],", 26, "липсва стойност"},
+        Problem{"BadNumber", "5.6", "+5.6", 18, "неправилно число"},
+        Problem{"NotUtf8", "woofer.zma", "woofer\xFF.zma", 22, "UTF-8"},
+        Problem{"GarbageAfter", "", exampleText + "}\n", 33, "излишно"},
+        Problem{"KeyTwice", "\"le\"", "\"re\"", 19, "ключът „re“ е даден повече от веднъж"},
+        Problem{"EscapedKeyTwice", "\"le\"", "\"r\\u0065\"", 19, "ключът „re“"},
+        Problem{"OtherProgram", "\"brelkot\",", "\"boxsim\",", 2, "друга програма, „boxsim“"},
+        Problem{"NoProgram", "", "{\n\"format\": 1}", 1, "липсва „program“"},
+        Problem{"NewerFormat", "\"format\": 1", "\"format\": 2", 3, "по-нова версия на Brelkot"},
+        Problem{"FormatNotWhole", "\"format\": 1", "\"format\": 1.5", 3, "цяло число"},
+        Problem{"FormatZero", "\"format\": 1", "\"format\": 0", 3, "цяло число"},
+        Problem{"UnknownKey", "\"series\"", "\"serie\"", 10, "непознат ключ „serie“"},
+        Problem{"SlopeSeven", "\"slope\": 12", "\"slope\": 7", 4, "„slope“: трябва да е 6, 12"},
+        Problem{"SlopeText", "\"slope\": 12", "\"slope\": \"12\"", 4, "а не „12“"},
+        Problem{"NoSlope", "", R"({"program": "brelkot", "format": 1})", 1, "липсва „slope“"},
+        Problem{"NoEntries", "", start + "}", 1, "липсва „entries“"},
+        Problem{"EntriesArray", "", start + R"(, "entries": []})", 1, "трябва да е обект"},
+        Problem{"NoTweeterEntries", "", start + R"(, "entries": {"woofer": ["", ""],
+            "midrange": ["", "", ""]}})",
+                1, "„entries“: липсва „tweeter“"},
+        Problem{"EntryCount", "[\"3000\", \"8\"]", "[\"3000\"]", 6, "Ниски: трябва да има 2"},
+        Problem{"EntryNumber", "\"8\"]", "8]", 6, "Ниски, Rвг: трябва да е текст, а не 8"},
+        Problem{"EntryPoint", "\"5000\", \"8\"]", "\"5000\", \"8.5\"]", 7, "„8.5“ не е цяло"},
+        Problem{"EntryTooLarge", "\"500\"", '"' + std::string(400, '9') + '"', 7,
+                "Среди, fc1: „9999"},
+        Problem{"SeriesE48", "\"E12\"", "\"E48\"", 10, "„series“: трябва да е „E6“"},
+        Problem{"NetworkNumber", "\"zobel\": true", "\"zobel\": 1", 12, "true или false"},
+        Problem{"NetworkUnknown", "\"lpad\"", "\"l-pad\"", 14, "непознат ключ „l-pad“"},
+        Problem{"DriverArray", "\"midrange\": {}", "\"midrange\": []", 29, "Среди: трябва да е"},
+        Problem{"DriverUnknown", "\"le\"", "\"rdc\"", 19, "Ниски: непознат ключ „rdc“"},
+        Problem{"DriverText", "5.6", "\"5.6\"", 18, "Ниски, „re“: трябва да е число"},
+        Problem{"DriverZero", "5.6", "0", 18, "„re“: трябва да е над 0 до 1000, а не 0"},
+        Problem{"DriverLoud", "87.5", "200.5", 20, "„spl“: трябва да е от 0 до 200"},
+        Problem{"ZmaName", "\"woofer.zma\"", "null", 22, "„name“: трябва да е текст"},
+        Problem{"OnePoint", "[20, 6.1, 12.3],\n                    [1000, 7.9, 31]",
+                "[20, 6.1, 12.3]", 23, "„zma“: има по-малко от две точки"},
+        Problem{"PointOfTwo", "[1000, 7.9, 31]", "[1000, 7.9]", 25, "точка 2: трябва"},
+        Problem{"PointText", "[1000, 7.9, 31]", "[1000, \"7.9\", 31]", 25, "три числа"},
+        Problem{"ZeroFrequency", "[20,", "[0,", 24, "точка 1: честотата трябва да е над 0"},
+        Problem{"NegativeMagnitude", "7.9", "-7.9", 25, "|Z| трябва да е над 0"},
+        Problem{"FallingFrequency", "[1000,", "[20,", 25, "над тази на предишната точка"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder of its own under the system's temporary one, gone afterwards.
+class DesignFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("brelkot-design-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string write(const char* name, const std::string& content)
+    {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(DesignFileTest, WritesAndReadsBack)
+{
+    const std::string path = (folder / "box.brelkot").string();
+    ASSERT_EQ(writeDesign(path, example()), std::nullopt);
+    const auto read = readDesign(path);
+    ASSERT_TRUE(std::holds_alternative<Design>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<Design>(read), example());
+
+    const std::string nowhere = (folder / "no" / "box.brelkot").string();
+    EXPECT_EQ(writeDesign(nowhere, example()), "Проектът не може да се запише в „" + nowhere +
+                                                   "“: папката „" + (folder / "no").string() +
+                                                   "“ не съществува");
+}
+
+TEST_F(DesignFileTest, NamesTheFileAndTheLine)
+{
+    const std::string large = write("large.brelkot", "");
+    std::filesystem::resize_file(large, largestDesign + 1);
+    // Opening a pipe nobody writes to would never return.
+    const std::string pipe = (folder / "pipe.brelkot").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct
+    {
+        std::string path;
+        std::string after;
+    } rows[] = {
+        {(folder / "missing.brelkot").string(), "няма такъв файл или папка"},
+        {folder.string(), "това е папка"},
+        {pipe, "не е обикновен файл"},
+        {large, "по-голям е от 16 MiB"},
+        {write("seven.brelkot", "{\n\"program\": \"brelkot\", \"format\": 1,\n\"slope\": 7}"),
+         "ред 3: „slope“: трябва да е 6, 12 или 18, а не 7"},
+    };
+    for (const auto& row : rows) {
+        const auto read = readDesign(row.path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << row.path;
+        EXPECT_EQ(std::get<std::string>(read),
+                  "Проектът „" + row.path + "“ не може да се отвори: " + row.after);
+    }
+}
+
+} // namespace
