@@ -8,7 +8,8 @@
 # switches through the three windows on clicks; Ctrl+C copies its results for
 # a second client that has the focus; Ctrl+R opens its response in a window
 # of its own, which Esc closes; "Изход" and the title bar's close button end
-# the program. Saves a screenshot of each window.
+# the program; a design file it is started with opens in its window, the
+# drivers with it, which Ctrl+L shows. Saves a screenshot of each window.
 #   usage: wayland.sh PROGRAM PICTURES_DIR OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
 program=$1
@@ -95,8 +96,8 @@ click() { # x y, in the client area
 
 # The title bar the program draws above the client area.
 title=28
-start() {
-    QT_QPA_PLATFORM=wayland LANG=C.UTF-8 "$program" &
+start() { # [design file]
+    QT_QPA_PLATFORM=wayland LANG=C.UTF-8 "$program" "$@" &
     program_pid=$!
     for _ in $(seq 100); do [ -n "$(window_box)" ] && break; sleep 0.1; done
     sleep 1
@@ -218,6 +219,53 @@ for _ in $(seq 50); do [ -z "$(response_box)" ] && break; sleep 0.1; done
 echo "Ctrl+R opened the response, $out/wayland-response.png; Esc closed it"
 click 732 544
 ended "Изход after copying"
+
+# Started with a design file, as a file manager starts it: the design's
+# window, its boxes typed and calculated, and its woofer, which Ctrl+C
+# repeats and Ctrl+L shows in a Wayland window of its own.
+cat >"$session_dir/box.brelkot" <<'DESIGN'
+{
+    "program": "brelkot",
+    "format": 1,
+    "slope": 12,
+    "entries": {
+        "woofer": ["500", "8"],
+        "midrange": ["500", "3000", "8"],
+        "tweeter": ["3000", "8"]
+    },
+    "series": "E12",
+    "networks": {"zobel": true},
+    "drivers": {"woofer": {"re": 5.6, "le": 0.42}}
+}
+DESIGN
+start "$session_dir/box.brelkot"
+wait_for form2
+click 688 24
+xdotool key ctrl+c
+sleep 0.5
+QT_QPA_PLATFORM=wayland "$reader" >"$session_dir/copied" 2>/dev/null ||
+    fail "the second client found nothing on the clipboard after the design"
+command="--slope 12 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8"
+command+=" --woofer-driver re=5.6,le=0.42 --zobel --series E12"
+[ "$(head -n 1 "$session_dir/copied")" = "brelkot $command" ] ||
+    fail "the design copied $(head -n 1 "$session_dir/copied")"
+drivers_box() {
+    scene | grep -A2 "top-level window 'Високоговорители'" |
+        sed -n 's/.*: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p'
+}
+click 688 24
+xdotool key ctrl+l
+for _ in $(seq 50); do [ -n "$(drivers_box)" ] && break; sleep 0.1; done
+read -r dx dy dx2 dy2 <<<"$(drivers_box)"
+[ -n "${dx:-}" ] || fail "Ctrl+L opened no drivers window"
+sleep 1
+shot "$session_dir/screen.png"
+convert "$session_dir/screen.png" -crop "$((dx2 - dx))x$((dy2 - dy))+$dx+$dy" +repage \
+    "$out/wayland-drivers.png"
+echo "started with a design: Form2 typed in, its woofer copied; Ctrl+L: $out/wayland-drivers.png"
+kill "$program_pid"
+wait "$program_pid" || true
+program_pid=""
 
 # Left to choose for itself in a session that has an X server too, it takes
 # the desktop's own border through X11, where a fixed size offers no maximise.

@@ -240,6 +240,8 @@ void DriversWindow::showNetworks()
             for (const std::string& missing :
                  missingNetworks(entry.parameters, loudspeakers.networks, everySensitivity))
                 lines << QString::fromStdString(missing);
+            if (!loudspeakers.networks.any())
+                lines << QStringLiteral("Не е избрана корекция.");
         }
         const DriverParameters& p = entry.parameters;
         if ((p.fs || p.qes || p.qms) && !p.hasResonance())
