@@ -13,8 +13,9 @@
 // pixels, whether they come in a newly mapped window (the minimal program) or
 // in the one already on the screen (the program): the new window lands where
 // the old one was, so anything less could be the old window's pixels. The
-// response window's first complete frame after Ctrl+R is set against the
-// first switch of the same fresh start.
+// response window's first complete frame after Ctrl+R, and the drivers
+// window's after Ctrl+L, is set against the first switch of the same fresh
+// start; a start with a design of 20 000 measured points against a plain one.
 //   usage: bench_x11 PROGRAM MINIMAL_PROGRAM MINIMAL_TEXT_PROGRAM [RUNS]
 // Prints one figure a line (name, value, unit), each name led by its session;
 // progress goes to standard error.
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -192,11 +194,12 @@ void stopSession()
     }
 }
 
-pid_t launch(const char* path)
+// Starts a program, with one argument when given.
+pid_t launch(const char* path, const char* argument = nullptr)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(path, path, static_cast<char*>(nullptr));
+        execl(path, path, argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -626,10 +629,10 @@ WindowPictures switchingBoth(const char* path, const char* minimalPath, int runs
 
 // What a program's window looks like once it has settled: the reference its
 // start-up runs wait for.
-Frame settledFrame(const char* path)
+Frame settledFrame(const char* path, const char* argument = nullptr)
 {
     parkPointer();
-    program = launch(path);
+    program = launch(path, argument);
     const Window window = waitForMap(program);
     std::this_thread::sleep_for(1s);
     Frame frame = grabWindow(window);
@@ -648,11 +651,11 @@ struct Run
 constexpr auto settle = 300ms;
 
 // Start to the first window mapped and to its first complete frame.
-Window startUp(const char* path, const Frame& frame, Run& run)
+Window startUp(const char* path, const Frame& frame, Run& run, const char* argument = nullptr)
 {
     parkPointer();
     const auto started = Clock::now();
-    program = launch(path);
+    program = launch(path, argument);
     const Window window = waitForMap(program);
     run.mappedMs = millisecondsSince(started);
     run.frameMs = millisecondsBetween(started, waitForFrame(program, window, frame));
@@ -778,10 +781,22 @@ struct ResponseRun
     Frame settled;
 };
 
-// From a fresh start: the switch to the second-order window; then, with the
-// example calculated there, Ctrl+R to the response window's first complete
-// frame, or, without a reference, that window once it has settled.
-ResponseRun responseRun(const char* path, const WindowPictures& pictures, const Frame* reference)
+// A window the program opens from the keyboard: the response (Ctrl+R, with
+// the example calculated first) or the drivers (Ctrl+L).
+struct OpenedWindow
+{
+    const char* name;
+    KeySym key;
+    bool calculateFirst;
+};
+constexpr OpenedWindow responseWindowKind{"response", XK_r, true};
+constexpr OpenedWindow driversWindowKind{"drivers", XK_l, false};
+
+// From a fresh start: the switch to the second-order window; then the key
+// to the window's first complete frame, or, without a reference, that
+// window once it has settled.
+ResponseRun openedRun(const char* path, const WindowPictures& pictures, const Frame* reference,
+                      const OpenedWindow& kind)
 {
     parkPointer();
     program = launch(path);
@@ -791,38 +806,95 @@ ResponseRun responseRun(const char* path, const WindowPictures& pictures, const 
     ResponseRun run{};
     const Switch done = switchWindow(program, window, command3, pictures[1]);
     run.switchMs = done.paintedMs;
-    calculateExample(done.window);
+    if (kind.calculateFirst)
+        calculateExample(done.window);
+    else
+        std::this_thread::sleep_for(100ms);
     const auto pressed = Clock::now();
-    pressKey(XK_r, true);
-    const Window response = waitForMap(program);
+    pressKey(kind.key, true);
+    const Window opened = waitForMap(program);
     if (reference) {
-        run.responseMs = millisecondsBetween(pressed, waitForFrame(program, response, *reference));
+        run.responseMs = millisecondsBetween(pressed, waitForFrame(program, opened, *reference));
     } else {
         std::this_thread::sleep_for(1s);
-        run.settled = grabWindow(response);
+        run.settled = grabWindow(opened);
     }
     stop(program);
     program = 0;
     return run;
 }
 
-void responseWindow(const char* path, const WindowPictures& pictures, int runs)
+void openedWindow(const char* path, const WindowPictures& pictures, int runs,
+                  const OpenedWindow& kind)
 {
-    const Frame reference = responseRun(path, pictures, nullptr).settled;
+    const std::string name = kind.name;
+    const Frame reference = openedRun(path, pictures, nullptr, kind).settled;
     if (reference.empty() || uniform(reference))
-        fail("the response window shows nothing");
-    std::fprintf(stderr, "%s session, the response window: %d fresh starts\n", session.c_str(),
-                 runs);
-    std::vector<double> switches, responses, ratios;
+        fail("the " + name + " window shows nothing");
+    std::fprintf(stderr, "%s session, the %s window: %d fresh starts\n", session.c_str(),
+                 kind.name, runs);
+    std::vector<double> switches, frames, ratios;
     for (int i = 0; i < runs; ++i) {
-        const ResponseRun run = responseRun(path, pictures, &reference);
+        const ResponseRun run = openedRun(path, pictures, &reference, kind);
         switches.push_back(run.switchMs);
-        responses.push_back(run.responseMs);
+        frames.push_back(run.responseMs);
         ratios.push_back(run.responseMs / run.switchMs);
     }
-    print("response.first_switch_ms", median(switches), "ms");
-    print("response.window_frame_ms", median(responses), "ms");
-    print("response.window_switch_ratio", median(ratios), "x");
+    print(name + ".first_switch_ms", median(switches), "ms");
+    print(name + ".window_frame_ms", median(frames), "ms");
+    print(name + ".window_switch_ratio", median(ratios), "x");
+}
+
+// A design as the windows save it: the example in the first-order window,
+// and a woofer measured at 20 000 points from 10 Hz to 40 kHz.
+std::string writeLargeDesign()
+{
+    const std::string path = runtimeDir + "/large.brelkot";
+    std::ofstream file(path);
+    file << R"({"program": "brelkot", "format": 1, "slope": 6,
+"entries": {"woofer": ["500", "8"], "midrange": ["500", "3000", "8"], "tweeter": ["3000", "8"]},
+"series": "E12", "networks": {"zobel": true, "notch": true},
+"drivers": {"woofer": {"re": 5.6, "le": 0.42, "fs": 38, "qes": 0.39, "qms": 3.1,
+"zma": {"name": "woofer.zma", "points": [)";
+    constexpr int points = 20000;
+    for (int i = 0; i < points; ++i) {
+        const double frequency = 10 * std::pow(4000.0, double(i) / (points - 1));
+        const double detuning = 3.1 * (frequency / 38 - 38 / frequency);
+        const double magnitude = 5.6 + 44.5 / (1 + detuning * detuning) + frequency * 0.002;
+        file << (i ? ",\n" : "\n") << '[' << frequency << ", " << magnitude << ", "
+             << -std::atan(detuning) * 57.3 << ']';
+    }
+    file << "]}}}}\n";
+    return path;
+}
+
+// Start-up to the first complete frame, plain and with a design of 20 000
+// measured points, interleaved.
+void designStart(const char* path, int runs)
+{
+    const std::string design = writeLargeDesign();
+    const Frame plain = settledFrame(path);
+    const Frame designed = settledFrame(path, design.c_str());
+    if (designed.empty() || designed == plain)
+        fail("the design did not open");
+    std::fprintf(stderr, "%s session, opening a design: %d runs of each, interleaved\n",
+                 session.c_str(), runs);
+    std::vector<double> plainMs, designMs, ratios;
+    for (int i = 0; i < runs; ++i) {
+        Run run{};
+        startUp(path, plain, run);
+        stop(program);
+        Run opened{};
+        startUp(path, designed, opened, design.c_str());
+        stop(program);
+        program = 0;
+        plainMs.push_back(run.frameMs);
+        designMs.push_back(opened.frameMs);
+        ratios.push_back(opened.frameMs / run.frameMs);
+    }
+    print("design.plain_frame_ms", median(plainMs), "ms");
+    print("design.large_frame_ms", median(designMs), "ms");
+    print("design.large_start_ratio", median(ratios), "x");
 }
 
 } // namespace
@@ -873,7 +945,9 @@ int main(int argc, char* argv[])
             startBareSession();
         const WindowPictures pictures = switchingBoth(argv[1], argv[2], runs);
         startUpAndMemory(paths, pictures, runs);
-        responseWindow(argv[1], pictures, runs);
+        openedWindow(argv[1], pictures, runs, responseWindowKind);
+        openedWindow(argv[1], pictures, runs, driversWindowKind);
+        designStart(argv[1], runs);
         stopSession();
     }
 
