@@ -831,8 +831,8 @@ void openedWindow(const char* path, const WindowPictures& pictures, int runs,
     const Frame reference = openedRun(path, pictures, nullptr, kind).settled;
     if (reference.empty() || uniform(reference))
         fail("the " + name + " window shows nothing");
-    std::fprintf(stderr, "%s session, the %s window: %d fresh starts\n", session.c_str(),
-                 kind.name, runs);
+    std::fprintf(stderr, "%s session, the %s window: %d fresh starts\n", session.c_str(), kind.name,
+                 runs);
     std::vector<double> switches, frames, ratios;
     for (int i = 0; i < runs; ++i) {
         const ResponseRun run = openedRun(path, pictures, &reference, kind);
