@@ -49,7 +49,8 @@ CrossoverWindow* createWindow(Slope slope, QWidget* parent)
 }
 
 Navigator::Navigator(QObject* parent)
-    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder)), m_drivers(new DriverSet(this))
+    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder)),
+      m_drivers(new DriverSet(this)), m_series(windowSeries)
 {
     // Closing it unloads the slope window inside, and the program ends with it.
     m_topLevel->setAttribute(Qt::WA_DeleteOnClose);
@@ -168,7 +169,7 @@ void Navigator::saveDesign(const QString& path)
     if (!m_current)
         return;
     const Design design{m_current->slope(), m_current->entryTexts(), m_drivers->entries(),
-                        m_drivers->networks(), windowSeries};
+                        m_drivers->networks(), m_series};
     if (const std::optional<std::string> problem = writeDesign(path.toStdString(), design))
         showErrorMessage(m_current, *problem);
 }
@@ -190,6 +191,7 @@ bool Navigator::openDesign(const QString& path)
 void Navigator::open(const Design& design)
 {
     m_drivers->setAll(design.drivers, design.networks);
+    m_series = design.series;
     show(design.slope);
     m_current->enter(design.entries);
 }

@@ -2,9 +2,13 @@
 
 #include "crossoverwindow.h"
 
+#include "standardvalues.h"
 #include <QFileDialog>
+
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class DriverSet;
 class DriversWindow;
@@ -63,4 +67,7 @@ private:
     DriverSet* m_drivers;
     QPointer<DriversWindow> m_driversWindow;
     QPointer<QFileDialog> m_dialog;
+    // The series a design is saved with: the windows', or that of the
+    // design opened last, which a save keeps.
+    std::optional<Series> m_series;
 };

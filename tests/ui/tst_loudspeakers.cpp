@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -97,6 +98,8 @@ private slots:
     void designRoundTripsInEveryWindow();
     void designThatCannotBeTakenLeavesEverythingAsItWas_data();
     void designThatCannotBeTakenLeavesEverythingAsItWas();
+    void designDialogsSaveAndOpenTheFileChosen();
+    void designSavedAgainIsTheFileOpened();
 };
 
 void LoudspeakerWindows::initTestCase()
@@ -440,6 +443,58 @@ void LoudspeakerWindows::designThatCannotBeTakenLeavesEverythingAsItWas()
     QCOMPARE(navigator->current(), window);
     QCOMPARE(window->entryTexts(), threeWay);
     QCOMPARE(navigator->drivers()->entries(), drivers);
+}
+
+void LoudspeakerWindows::designDialogsSaveAndOpenTheFileChosen()
+{
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    MessageWatcher watcher;
+    const auto navigator = openDrivers(Slope::Third);
+    typeDrivers(navigator->driversWindow(), "tweeter re=4.7");
+    const QString path = dir.filePath("box.brelkot");
+    const auto choose = [&](Qt::Key key, const QString& title) {
+        navigator->topLevel()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(navigator->topLevel()));
+        QTest::keyClick(navigator->current()->controls().command1, key, Qt::ControlModifier);
+        QFileDialog* dialog = navigator->designDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), title);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // as its button does
+    };
+    choose(Qt::Key_S, QStringLiteral("Запазване на проекта"));
+    QTRY_VERIFY(QFile::exists(path));
+
+    navigator->show(Slope::First);
+    navigator->drivers()->setAll({}, {});
+    choose(Qt::Key_O, QStringLiteral("Отваряне на проект"));
+    QTRY_COMPARE(navigator->current()->slope(), Slope::Third);
+    QCOMPARE(navigator->current()->entryTexts(), threeWay);
+    QCOMPARE(navigator->drivers()->entries()[2].parameters.re, std::optional(4.7));
+    QVERIFY(watcher.messages.isEmpty());
+}
+
+void LoudspeakerWindows::designSavedAgainIsTheFileOpened()
+{
+    QTemporaryDir dir;
+    Design design;
+    design.slope = Slope::Second;
+    design.entries = threeWay;
+    design.series = Series::E6; // not the windows' own
+    design.drivers[1].parameters.re = 5.8;
+    design.drivers[1].measured = {{20, 6, 0}, {20000, 9, 30}};
+    design.drivers[1].measuredName = "mid.zma";
+    design.networks.zobel = true;
+    const QString opened = dir.filePath("opened.brelkot"), saved = dir.filePath("saved.brelkot");
+    QVERIFY(!writeDesign(opened.toStdString(), design));
+    Navigator navigator;
+    navigator.show(Slope::First);
+    QVERIFY(navigator.openDesign(opened));
+    navigator.saveDesign(saved);
+    QFile first(opened), second(saved);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), first.readAll());
 }
 
 QTEST_MAIN(LoudspeakerWindows)
