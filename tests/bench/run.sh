@@ -24,7 +24,10 @@ program=$bench/install/bin/brelkot
 # stays within 1088 KiB, as desktop_deb also checks. The response, printed or
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation; its window, opened
-# from a fresh start, to no slower than that start's first switch.
+# from a fresh start, to no slower than that start's first switch. The
+# drivers window, built only when asked, to three switches; a start with a
+# design of 20 000 measured points to 1.6 plain starts, the bounds of their
+# first measurement with room for the machine's drift.
 targets='size.stripped_kib <= 1088
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
@@ -45,7 +48,11 @@ cli.plot_ratio <= 1.2
 cli.drivers_response_ratio <= 1.2
 cli.zma_response_ratio <= 1.2
 desktop.response.window_switch_ratio <= 1.0
-bare.response.window_switch_ratio <= 1.0'
+bare.response.window_switch_ratio <= 1.0
+desktop.drivers.window_switch_ratio <= 3.0
+bare.drivers.window_switch_ratio <= 3.0
+desktop.design.large_start_ratio <= 1.6
+bare.design.large_start_ratio <= 1.6'
 
 {
     stat -c %s "$program" | awk '{ printf "size.stripped_kib\t%.1f\tKiB\n", $1 / 1024 }'
