@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -395,9 +396,13 @@ void LoudspeakerWindows::designRoundTripsInEveryWindow()
 
 void LoudspeakerWindows::designThatCannotBeTakenLeavesEverythingAsItWas_data()
 {
-    QTest::addColumn<QByteArray>("content"); // "missing": no file at all
+    // "missing": no file at all; "folder": a folder of that name; "large": a
+    // file a byte over 16 MiB.
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("says");
     QTest::newRow("no such file") << QByteArray("missing") << "„";
+    QTest::newRow("a folder") << QByteArray("folder") << "„";
+    QTest::newRow("larger than 16 MiB") << QByteArray("large") << "16 MiB";
     QTest::newRow("not JSON") << QByteArray("re=5.6\n") << "ред 1";
     QTest::newRow("cut short") << QByteArray("{\n\"program\": \"brelkot\",\n\"format\": 1,\n")
                                << "ред ";
@@ -423,10 +428,15 @@ void LoudspeakerWindows::designThatCannotBeTakenLeavesEverythingAsItWas()
     QLocale::setDefault(QLocale::c());
     QTemporaryDir dir;
     const QString path = dir.filePath("проект.brelkot");
-    if (content != "missing") {
+    if (content == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("проект.brelkot"));
+    } else if (content != "missing") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        if (content == "large")
+            QVERIFY(file.resize(qint64(largestDesign) + 1));
+        else
+            file.write(content);
     }
     MessageWatcher watcher;
     const auto navigator = openDrivers(Slope::Second);
