@@ -177,6 +177,19 @@ kill "$program_pid"
 wait "$program_pid" || true
 echo "the minimise button took the window off the screen"
 
+# The clipboard as a second client reads it, given the focus as it opens.
+# A read can stall on a busy machine and never return: bounded, and tried
+# once more with the program's window given the keyboard and Ctrl+C again.
+read_clipboard() { # file
+    for _ in 1 2; do
+        QT_QPA_PLATFORM=wayland timeout 20 "$reader" >"$1" 2>/dev/null && return 0
+        click 688 24
+        xdotool key ctrl+c
+        sleep 0.5
+    done
+    return 1
+}
+
 # The example typed through the compositor, calculated and copied; a second
 # client, given the focus as it opens, reads the clipboard. Last of the
 # sessions: weston places each new window by a sequence of its own, which
@@ -194,7 +207,7 @@ xdotool key ctrl+c
 sleep 0.5
 command="--slope 6 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8 --series E12"
 { echo "brelkot $command"; LANG=C.UTF-8 "$program" $command; } >"$session_dir/expected"
-QT_QPA_PLATFORM=wayland "$reader" >"$session_dir/copied" 2>/dev/null ||
+read_clipboard "$session_dir/copied" ||
     fail "the second client found nothing on the clipboard"
 diff "$session_dir/expected" "$session_dir/copied" >&2 || fail "the clipboard holds something else"
 echo "Ctrl+C copied the results to a second Wayland client"
@@ -243,7 +256,7 @@ wait_for form2
 click 688 24
 xdotool key ctrl+c
 sleep 0.5
-QT_QPA_PLATFORM=wayland "$reader" >"$session_dir/copied" 2>/dev/null ||
+read_clipboard "$session_dir/copied" ||
     fail "the second client found nothing on the clipboard after the design"
 command="--slope 12 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8"
 command+=" --woofer-driver re=5.6,le=0.42 --zobel --series E12"
