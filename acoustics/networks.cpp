@@ -34,6 +34,16 @@ std::optional<double> referenceSensitivity(const Crossover& crossover, const Val
     return least;
 }
 
+bool takesZobel(const DriverParameters& driver)
+{
+    return driver.re && driver.le && *driver.le > 0;
+}
+
+bool takesNotch(const DriverParameters& driver)
+{
+    return driver.re && driver.hasResonance();
+}
+
 std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& inputs,
                                       const Drivers& drivers, NetworkChoices choices)
 {
@@ -55,13 +65,13 @@ std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& 
             add("Rs", Resistor, LPadSeries, r * (a - 1) / a);
             add("Rp", Resistor, LPadShunt, r / (a - 1));
         }
-        if (choices.notch && d.re && d.hasResonance()) {
+        if (choices.notch && takesNotch(d)) {
             const double twoPiFs = 2 * std::numbers::pi * *d.fs;
             add("Rn", Resistor, Notch, *d.re * (1 + *d.qes / *d.qms));
             add("Ln", Coil, Notch, *d.re * *d.qes / twoPiFs * 1e3);
             add("Cn", Capacitor, Notch, 1 / (twoPiFs * *d.re * *d.qes) * 1e6);
         }
-        if (choices.zobel && d.re && d.le && *d.le > 0) {
+        if (choices.zobel && takesZobel(d)) {
             add("Rz", Resistor, Zobel, *d.re);
             // Le in mH over Re² gives mF: a thousand µF.
             add("Cz", Capacitor, Zobel, *d.le / (*d.re * *d.re) * 1e3);

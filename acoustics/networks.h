@@ -68,6 +68,11 @@ struct NetworkPart
 std::optional<double> referenceSensitivity(const Crossover& crossover, const Values& inputs,
                                            const Drivers& drivers);
 
+// Whether a driver has the numbers a Zobel is sized from (Re, and Le above
+// 0), and those a resonance notch is (Re and the resonance).
+bool takesZobel(const DriverParameters& driver);
+bool takesNotch(const DriverParameters& driver);
+
 // The smallest difference in sensitivity an L-pad is worth adding for, dB.
 inline constexpr double smallestPad = 0.5;
 

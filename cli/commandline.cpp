@@ -165,20 +165,6 @@ struct UsageProblem
     std::string what;
 };
 
-std::string quoted(std::string_view text)
-{
-    // A value of thousands of digits is named by its start.
-    const std::size_t shown = 40;
-    std::size_t end = text.size();
-    if (end > shown) {
-        end = shown;
-        // Not inside a character of several bytes.
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return "„" + std::string(text.substr(0, end)) + (end < text.size() ? "…" : "") + "“";
-}
-
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;
@@ -195,7 +181,7 @@ const Crossover& crossoverOf(std::string_view decibels)
 {
     if (const std::optional<Slope> slope = slopeOfDecibels(decibels))
         return crossover(*slope);
-    throw UsageProblem{"--slope трябва да е 6, 12 или 18, а не " + quoted(decibels)};
+    throw UsageProblem{"--slope трябва да е 6, 12 или 18, а не " + quotedText(decibels)};
 }
 
 // Stores the values of one group into the inputs of that group, in their
@@ -212,7 +198,7 @@ void fillGroup(const Crossover& crossover, const GroupOption& group, std::string
     const std::vector<std::string_view> texts = split(text, ',');
     if (texts.size() != inputs.size()) {
         throw UsageProblem{std::string(group.option) + " иска " + std::string(group.values) +
-                           ", а не " + quoted(text)};
+                           ", а не " + quotedText(text)};
     }
     const std::string option(group.option);
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -222,9 +208,9 @@ void fillGroup(const Crossover& crossover, const GroupOption& group, std::string
             values.*inputs[i]->value = entry.value;
             break;
         case EntryAction::Ignore:
-            throw UsageProblem{option + " " + quoted(text) + ": липсва стойност"};
+            throw UsageProblem{option + " " + quotedText(text) + ": липсва стойност"};
         case EntryAction::Reject:
-            throw UsageProblem{option + ": " + quoted(texts[i]) +
+            throw UsageProblem{option + ": " + quotedText(texts[i]) +
                                (CheckNumber(texts[i]) ? " не е цяло число само от цифри"
                                                       : " е твърде голямо число")};
         }
@@ -239,7 +225,7 @@ std::optional<Series> seriesOf(const Request& request, std::optional<Series> des
     }
     if (const std::optional<Series> series = seriesOfName(*request.series))
         return series;
-    throw UsageProblem{"--series трябва да е E6, E12 или E24, а не " + quoted(*request.series)};
+    throw UsageProblem{"--series трябва да е E6, E12 или E24, а не " + quotedText(*request.series)};
 }
 
 std::optional<std::string_view>* optionTarget(Request& request, std::string_view name)
@@ -312,10 +298,10 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
     for (std::string_view pair : split(text, ',')) {
         const std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos)
-            throw UsageProblem{name + ": " + quoted(pair) + " не е ключ=стойност"};
+            throw UsageProblem{name + ": " + quotedText(pair) + " не е ключ=стойност"};
         const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
         if (std::find(seen.begin(), seen.end(), key) != seen.end())
-            throw UsageProblem{name + ": ключът " + quoted(key) + " е даден повече от веднъж"};
+            throw UsageProblem{name + ": ключът " + quotedText(key) + " е даден повече от веднъж"};
         seen.push_back(key);
         if (key == "zma") {
             if (value.empty())
@@ -326,17 +312,17 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
         const auto described = std::find_if(driverFields.begin(), driverFields.end(),
                                             [&](const DriverField& k) { return k.key == key; });
         if (described == driverFields.end()) {
-            throw UsageProblem{name + ": непознат ключ " + quoted(key) +
+            throw UsageProblem{name + ": непознат ключ " + quotedText(key) +
                                " (познати са re, le, fs, qes, qms, spl и zma)"};
         }
         const std::optional<double> number = driverNumber(value);
         if (!number) {
-            throw UsageProblem{name + ": " + std::string(key) + "=" + quoted(value) +
+            throw UsageProblem{name + ": " + std::string(key) + "=" + quotedText(value) +
                                " не е число само от цифри и най-много една десетична точка"};
         }
         if (!described->inRange(*number)) {
             throw UsageProblem{name + ": " + std::string(key) + " трябва да е " +
-                               described->rangeText() + ", а не " + quoted(value)};
+                               described->rangeText() + ", а не " + quotedText(value)};
         }
         given.parameters.*described->value = number;
     }
@@ -604,7 +590,7 @@ int run(int argc, char* argv[])
         if (!target) {
             throw UsageProblem{
                 (argument.starts_with('-') ? "непозната опция " : "неочакван аргумент ") +
-                quoted(name)};
+                quotedText(name)};
         }
         if (*target)
             throw UsageProblem{"опцията " + std::string(name) + " е дадена повече от веднъж"};

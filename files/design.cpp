@@ -1,5 +1,6 @@
 #include "design.h"
 
+#include "display.h"
 #include "readfile.h"
 #include "savefile.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 Drivers driversOf(const DriverEntries& entries)
@@ -348,22 +348,11 @@ private:
     std::size_t m_start = 0;
 };
 
-// A value up to its first forty bytes, in quotes, not cut inside a character.
-std::string quoted(std::string_view text)
-{
-    const std::size_t shown = 40;
-    std::size_t end = text.size();
-    if (end > shown) {
-        end = shown;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return "„" + std::string(text.substr(0, end)) + (end < text.size() ? "…" : "") + "“";
-}
+using ::quotedText;
 
-std::string quoted(const QString& text)
+std::string quotedText(const QString& text)
 {
-    return quoted(text.toStdString());
+    return quotedText(text.toStdString());
 }
 
 // A value as a message names what was found instead of what was wanted.
@@ -377,7 +366,7 @@ std::string shown(const QJsonValue& value)
     case QJsonValue::Double:
         return exactText(value.toDouble());
     case QJsonValue::String:
-        return quoted(value.toString());
+        return quotedText(value.toString());
     case QJsonValue::Array:
         return "списък";
     case QJsonValue::Object:
@@ -405,7 +394,7 @@ struct Location
     {
         return member(QString::fromLatin1(key.data(), qsizetype(key.size())), std::move(shownAs));
     }
-    Location member(std::string_view key) const { return member(key, quoted(key)); }
+    Location member(std::string_view key) const { return member(key, quotedText(key)); }
     Location element(qsizetype index, std::string shownAs) const
     {
         Path inner = path;
@@ -426,7 +415,7 @@ QJsonValue memberOf(const QJsonObject& object, std::string_view key)
 
 // Every key of `object` is one of `known`: a key mistyped would otherwise
 // lose its value without a word.
-void checkKeys(const QJsonObject& object, std::initializer_list<std::string_view> known,
+void checkKeys(const QJsonObject& object, const std::vector<std::string_view>& known,
                const Location& place)
 {
     for (auto member = object.begin(); member != object.end(); ++member) {
@@ -434,7 +423,8 @@ void checkKeys(const QJsonObject& object, std::initializer_list<std::string_view
         if (std::none_of(known.begin(), known.end(), [&](std::string_view name) {
                 return key == QLatin1StringView(name.data(), qsizetype(name.size()));
             })) {
-            Location{place.member(key, {}).path, place.name}.fail("непознат ключ " + quoted(key));
+            Location{place.member(key, {}).path, place.name}.fail("непознат ключ " +
+                                                                  quotedText(key));
         }
     }
 }
@@ -443,7 +433,7 @@ QJsonValue required(const QJsonObject& object, std::string_view key, const Locat
 {
     const QJsonValue value = memberOf(object, key);
     if (value.isUndefined())
-        place.fail("липсва " + quoted(key));
+        place.fail("липсва " + quotedText(key));
     return value;
 }
 
@@ -518,9 +508,9 @@ void readEntries(const QJsonValue& value, const Location& place, Design& design)
                 textPlace.fail("трябва да е текст, а не " + shown(text));
             const std::string typed = text.toString().toStdString();
             if (handleTextChanged(typed, input.errorTolerant).action == EntryAction::Reject) {
-                textPlace.fail(quoted(typed) + (CheckNumber(typed)
-                                                    ? " не е цяло число само от цифри"
-                                                    : " е твърде голямо число"));
+                textPlace.fail(quotedText(typed) + (CheckNumber(typed)
+                                                        ? " не е цяло число само от цифри"
+                                                        : " е твърде голямо число"));
             }
             design.entries[i] = typed;
         }
@@ -597,6 +587,14 @@ void readMeasured(const QJsonValue& value, const Location& place, DriverEntry& d
 
 void readDrivers(const QJsonValue& value, const Location& place, Design& design)
 {
+    // The data sheet's numbers and the measured impedance.
+    static const std::vector<std::string_view> driverKeys = [] {
+        std::vector<std::string_view> keys;
+        for (const DriverField& field : driverFields)
+            keys.push_back(field.key);
+        keys.push_back("zma");
+        return keys;
+    }();
     if (value.isUndefined())
         return;
     const QJsonObject drivers = objectAt(value, place);
@@ -608,7 +606,7 @@ void readDrivers(const QJsonValue& value, const Location& place, Design& design)
             continue;
         const Location groupPlace = place.member(groupKey, std::string(caption(group)));
         const QJsonObject object = objectAt(member, groupPlace);
-        checkKeys(object, {"re", "le", "fs", "qes", "qms", "spl", "zma"}, groupPlace);
+        checkKeys(object, driverKeys, groupPlace);
         DriverEntry& driver = design.drivers[indexOf(group)];
         for (const DriverField& field : driverFields) {
             const QJsonValue number = memberOf(object, field.key);
@@ -768,7 +766,8 @@ std::variant<Design, DesignProblem> parseDesign(std::string_view content)
         // Any other JSON is named as such before anything in it is looked at.
         checkProgramAndFormat(document.object(), Location{});
         if (const std::optional<std::size_t> repeat = layout.repeatedKey()) {
-            return DesignProblem{layout.lineOf(*repeat), "ключът " + quoted(layout.keyAt(*repeat)) +
+            return DesignProblem{layout.lineOf(*repeat), "ключът " +
+                                                             quotedText(layout.keyAt(*repeat)) +
                                                              " е даден повече от веднъж"};
         }
         return designOf(document.object());

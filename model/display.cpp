@@ -139,3 +139,15 @@ std::string oneDecimalText(double value, std::string_view decimalSeparator)
     digits.replace(digits.size() - 2, 1, decimalSeparator);
     return (value < 0 && !zero ? "−" : "") + digits;
 }
+
+std::string quotedText(std::string_view text)
+{
+    const std::size_t shown = 40;
+    std::size_t end = text.size();
+    if (end > shown) {
+        end = shown;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return "„" + std::string(text.substr(0, end)) + (end < text.size() ? "…" : "") + "“";
+}

@@ -19,3 +19,8 @@ std::string showResult(double value, std::string_view decimalSeparator);
 // "3.5", "0.0" (never "−0.0"), with "−" for minus; "−∞" for minus infinity
 // and "-" for a figure that is none.
 std::string oneDecimalText(double value, std::string_view decimalSeparator);
+
+// A text as a message names it: in Bulgarian quotes, and a text of
+// thousands of characters by its first forty bytes and "…", never cut inside
+// a character.
+std::string quotedText(std::string_view text);

@@ -67,6 +67,12 @@ window_box() {
 
 surface() { window_box | cut -d ' ' -f 2-5; }
 
+# Where another top-level window, titled $1, is: x y x2 y2 of its surface.
+titled_box() { # title
+    scene | grep -A2 "top-level window '$1'" |
+        sed -n 's/.*: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p'
+}
+
 shot() { # file: weston's output, with the pointer beside the window
     xdotool mousemove 1200 400
     if [ "$x" -gt 10 ]; then xdotool mousemove 2 384; else xdotool mousemove 1021 384; fi
@@ -92,6 +98,20 @@ wait_for() { # form
 click() { # x y, in the client area
     xdotool mousemove 1200 400 mousemove $((ox + $1)) $((oy + $2)) click 1
     sleep 0.5
+}
+
+# Ctrl+key in the program's window opens a window of its own, titled
+# `title`, which is saved cut out of the screen as `file`.
+open_with() { # key title file
+    local bx by bx2 by2
+    click 688 24
+    xdotool key "ctrl+$1"
+    for _ in $(seq 50); do [ -n "$(titled_box "$2")" ] && break; sleep 0.1; done
+    read -r bx by bx2 by2 <<<"$(titled_box "$2")"
+    [ -n "${bx:-}" ] || fail "Ctrl+$1 opened no window '$2'"
+    sleep 1
+    shot "$session_dir/screen.png"
+    convert "$session_dir/screen.png" -crop "$((bx2 - bx))x$((by2 - by))+$bx+$by" +repage "$3"
 }
 
 # The title bar the program draws above the client area.
@@ -213,22 +233,10 @@ diff "$session_dir/expected" "$session_dir/copied" >&2 || fail "the clipboard ho
 echo "Ctrl+C copied the results to a second Wayland client"
 
 # Ctrl+R opens the response in a Wayland window of its own, which Esc closes.
-response_box() {
-    scene | grep -A2 "top-level window 'Честотна характеристика'" |
-        sed -n 's/.*: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p'
-}
-click 688 24
-xdotool key ctrl+r
-for _ in $(seq 50); do [ -n "$(response_box)" ] && break; sleep 0.1; done
-read -r rx ry rx2 ry2 <<<"$(response_box)"
-[ -n "${rx:-}" ] || fail "Ctrl+R opened no response window"
-sleep 1
-shot "$session_dir/screen.png"
-convert "$session_dir/screen.png" -crop "$((rx2 - rx))x$((ry2 - ry))+$rx+$ry" +repage \
-    "$out/wayland-response.png"
+open_with r 'Честотна характеристика' "$out/wayland-response.png"
 xdotool key Escape
-for _ in $(seq 50); do [ -z "$(response_box)" ] && break; sleep 0.1; done
-[ -z "$(response_box)" ] || fail "Esc left the response window open"
+for _ in $(seq 50); do [ -z "$(titled_box 'Честотна характеристика')" ] && break; sleep 0.1; done
+[ -z "$(titled_box 'Честотна характеристика')" ] || fail "Esc left the response window open"
 echo "Ctrl+R opened the response, $out/wayland-response.png; Esc closed it"
 click 732 544
 ended "Изход after copying"
@@ -262,19 +270,7 @@ command="--slope 12 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8"
 command+=" --woofer-driver re=5.6,le=0.42 --zobel --series E12"
 [ "$(head -n 1 "$session_dir/copied")" = "brelkot $command" ] ||
     fail "the design copied $(head -n 1 "$session_dir/copied")"
-drivers_box() {
-    scene | grep -A2 "top-level window 'Високоговорители'" |
-        sed -n 's/.*: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p'
-}
-click 688 24
-xdotool key ctrl+l
-for _ in $(seq 50); do [ -n "$(drivers_box)" ] && break; sleep 0.1; done
-read -r dx dy dx2 dy2 <<<"$(drivers_box)"
-[ -n "${dx:-}" ] || fail "Ctrl+L opened no drivers window"
-sleep 1
-shot "$session_dir/screen.png"
-convert "$session_dir/screen.png" -crop "$((dx2 - dx))x$((dy2 - dy))+$dx+$dy" +repage \
-    "$out/wayland-drivers.png"
+open_with l 'Високоговорители' "$out/wayland-drivers.png"
 echo "started with a design: Form2 typed in, its woofer copied; Ctrl+L: $out/wayland-drivers.png"
 kill "$program_pid"
 wait "$program_pid" || true

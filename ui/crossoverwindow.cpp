@@ -153,15 +153,11 @@ void CrossoverWindow::copyResults()
         return;
     const Crossover& crossover = m_model->crossover();
     const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
-    std::array<std::string, 3> measuredPaths;
-    if (m_drivers) {
-        for (Group group : {Group::Woofer, Group::Midrange, Group::Tweeter})
-            measuredPaths[indexOf(group)] = m_drivers->measuredPath(group).toStdString();
-    }
     const std::vector<NetworkPart> networks =
         networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
     QGuiApplication::clipboard()->setText(QString::fromStdString(
-        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers, measuredPaths) +
+        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers,
+                       m_drivers ? m_drivers->measuredPaths() : std::array<std::string, 3>()) +
         '\n' +
         resultLines(
             designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator),

@@ -16,7 +16,7 @@ void DriverSet::setMeasured(Group group, std::vector<ImpedancePoint> points, con
     DriverEntry& entry = m_entries[indexOf(group)];
     entry.measured = std::move(points);
     entry.measuredName = QFileInfo(path).fileName().toStdString();
-    m_paths[indexOf(group)] = path;
+    m_paths[indexOf(group)] = path.toStdString();
     emit changed();
 }
 
@@ -44,7 +44,7 @@ void DriverSet::setAll(const DriverEntries& entries, NetworkChoices networks)
     m_entries = entries;
     m_networks = networks;
     for (std::size_t i = 0; i < m_paths.size(); ++i)
-        m_paths[i] = QString::fromStdString(m_entries[i].measuredName);
+        m_paths[i] = m_entries[i].measuredName;
     emit changed();
     emit replaced();
 }

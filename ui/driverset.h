@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 // Each group's real loudspeaker and the networks chosen: they belong to the
 // program's run, not to one calculator window, and outlive every switch.
@@ -23,7 +24,7 @@ public:
     // Where each group's measured impedance was read from, for the command
     // line that repeats the design: its path when loaded in this run, its
     // name when it came with a design file.
-    const QString& measuredPath(Group group) const { return m_paths[indexOf(group)]; }
+    const std::array<std::string, 3>& measuredPaths() const { return m_paths; }
 
     void setParameters(Group group, const DriverParameters& parameters);
     void setMeasured(Group group, std::vector<ImpedancePoint> points, const QString& path);
@@ -42,5 +43,5 @@ signals:
 private:
     DriverEntries m_entries;
     NetworkChoices m_networks;
-    std::array<QString, 3> m_paths;
+    std::array<std::string, 3> m_paths;
 };

@@ -58,9 +58,9 @@ std::vector<std::string> missingNetworks(const DriverParameters& d, NetworkChoic
     std::vector<std::string> missing;
     if (choices.lpad && !everySensitivity)
         missing.push_back("L-pad: нужна е чувствителност на всяка група");
-    if (choices.notch && !(d.re && d.hasResonance()))
+    if (choices.notch && !takesNotch(d))
         missing.push_back("Режекторен филтър: нужни са Re, fs, Qes и Qms");
-    if (choices.zobel && !(d.re && d.le && *d.le > 0))
+    if (choices.zobel && !takesZobel(d))
         missing.push_back("Зобел: нужни са Re и Le над 0");
     return missing;
 }

@@ -86,13 +86,8 @@ void Navigator::show(Slope slope)
     connect(next, &CrossoverWindow::driversRequested, this, &Navigator::showDrivers);
     connect(next, &CrossoverWindow::saveDesignRequested, this, &Navigator::askWhereToSave);
     connect(next, &CrossoverWindow::openDesignRequested, this, &Navigator::askWhatToOpen);
-    connect(next, &CrossoverWindow::valuesChanged, this, [this, next] {
-        if (m_driversWindow)
-            m_driversWindow->showFor(next->model().crossover(), next->model().values());
-    });
+    connect(next, &CrossoverWindow::valuesChanged, this, &Navigator::sizeNetworks);
     next->useDrivers(m_drivers);
-    if (m_driversWindow)
-        m_driversWindow->showFor(next->model().crossover(), next->model().values());
     // All three carry the same caption and client area, but each says so in its layout.
     m_topLevel->setWindowTitle(next->windowTitle());
     const int top = m_titleBar ? m_titleBar->height() : 0;
@@ -100,6 +95,7 @@ void Navigator::show(Slope slope)
     m_topLevel->setFixedSize(next->width(), top + next->height());
     next->show();
     m_current = next;
+    sizeNetworks();
 
     centreOnScreen(m_topLevel);
     m_topLevel->show();
@@ -115,16 +111,25 @@ void Navigator::showDrivers()
     if (!m_driversWindow) {
         // The top-level window lasts the whole run, and the drivers with it.
         m_driversWindow = new DriversWindow(m_drivers, m_topLevel);
-        if (m_current)
-            m_driversWindow->showFor(m_current->model().crossover(), m_current->model().values());
+        sizeNetworks();
     }
     m_driversWindow->show();
     m_driversWindow->raise();
     m_driversWindow->activateWindow();
 }
 
-QFileDialog* Navigator::newDesignDialog(const QString& title)
+void Navigator::sizeNetworks()
 {
+    if (m_driversWindow && m_current)
+        m_driversWindow->showFor(m_current->model().crossover(), m_current->model().values());
+}
+
+void Navigator::askForDesign(const QString& title, QFileDialog::AcceptMode mode)
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        return;
+    }
     // Qt's own dialog, whose texts the program carries in Bulgarian; modal
     // to the whole program, so that nothing switches or closes under it.
     m_dialog = new QFileDialog(m_topLevel, title);
@@ -134,34 +139,32 @@ QFileDialog* Navigator::newDesignDialog(const QString& title)
     m_dialog->setNameFilters(
         {QStringLiteral("Проект на Брелкот (*.brelkot)"), QStringLiteral("Всички файлове (*)")});
     m_dialog->setDefaultSuffix(QStringLiteral("brelkot"));
-    return m_dialog;
+    m_dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptSave)
+        m_dialog->selectFile(QStringLiteral("проект.brelkot"));
+    else
+        m_dialog->setFileMode(QFileDialog::ExistingFile);
+    // Once the dialog has closed, so that a message about the file stands alone.
+    connect(
+        m_dialog, &QFileDialog::fileSelected, this,
+        [this, mode](const QString& path) {
+            if (mode == QFileDialog::AcceptSave)
+                saveDesign(path);
+            else
+                openDesign(path);
+        },
+        Qt::QueuedConnection);
+    m_dialog->open();
 }
 
 void Navigator::askWhereToSave()
 {
-    if (m_dialog) {
-        m_dialog->raise();
-        return;
-    }
-    QFileDialog* dialog = newDesignDialog(QStringLiteral("Запазване на проекта"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->selectFile(QStringLiteral("проект.brelkot"));
-    // Once the dialog has closed, so that a message about the file stands alone.
-    connect(dialog, &QFileDialog::fileSelected, this, &Navigator::saveDesign, Qt::QueuedConnection);
-    dialog->open();
+    askForDesign(QStringLiteral("Запазване на проекта"), QFileDialog::AcceptSave);
 }
 
 void Navigator::askWhatToOpen()
 {
-    if (m_dialog) {
-        m_dialog->raise();
-        return;
-    }
-    QFileDialog* dialog = newDesignDialog(QStringLiteral("Отваряне на проект"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, &Navigator::openDesign, Qt::QueuedConnection);
-    dialog->open();
+    askForDesign(QStringLiteral("Отваряне на проект"), QFileDialog::AcceptOpen);
 }
 
 void Navigator::saveDesign(const QString& path)

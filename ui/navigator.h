@@ -59,7 +59,9 @@ public:
 
 private:
     void open(const Design& design);
-    QFileDialog* newDesignDialog(const QString& title);
+    // The drivers window sizes the networks for the current window's values.
+    void sizeNetworks();
+    void askForDesign(const QString& title, QFileDialog::AcceptMode mode);
 
     QPointer<QWidget> m_topLevel;
     QWidget* m_titleBar = nullptr; // only where the program draws its own

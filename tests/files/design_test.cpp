@@ -1,5 +1,7 @@
 #include "design.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 
 // Failures show the line and the text rather than bytes.
@@ -225,26 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"FallingFrequency", "[1000,", "[20,", 25, "над тази на предишната точка"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A folder of its own under the system's temporary one, gone afterwards.
-class DesignFileTest : public testing::Test
+class DesignFileTest : public TempFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brelkot-design-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string write(const char* name, const std::string& content)
-    {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(DesignFileTest, WritesAndReadsBack)

@@ -1,5 +1,7 @@
 #include "zma.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -120,26 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"TooLarge", std::string(largestZma + 1, '\n'), {0, "по-голям е от 16 MiB"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A folder of its own under the system's temporary one, gone afterwards.
-class ReadZmaTest : public testing::Test
+class ReadZmaTest : public TempFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("brelkot-zma-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string write(const char* name, const std::string& content)
-    {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(ReadZmaTest, ReadsAGoodFile)
