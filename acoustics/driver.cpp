@@ -77,3 +77,8 @@ std::string driverNumberText(double value)
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
     return {digits, end};
 }
+
+bool fitsDriverField(double value)
+{
+    return driverNumberText(value).size() <= longestDriverNumber;
+}

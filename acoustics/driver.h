@@ -67,6 +67,11 @@ std::optional<double> driverNumber(std::string_view text);
 // The shortest such text that reads back as the same number.
 std::string driverNumberText(double value);
 
+// The most characters a data-sheet number's field holds in the drivers
+// window; a number whose text is longer (1e-200, say) cannot be shown there.
+inline constexpr std::size_t longestDriverNumber = 40;
+bool fitsDriverField(double value);
+
 // A group's real loudspeaker: its data-sheet numbers and, where a builder
 // measured it, its impedance, which then stands for the numbers' own.
 struct Driver

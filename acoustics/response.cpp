@@ -45,7 +45,8 @@ std::vector<ComponentValue> designComponents(const Crossover& crossover,
 {
     std::vector<ComponentValue> components = componentValues(crossover, calculation);
     // A calculation that overflows stops within a group: only a group with
-    // every result written has its networks listed.
+    // every result written has its networks listed, and of those only the
+    // parts a double holds.
     std::array<int, 3> missing{};
     for (const Result& result : crossover.results)
         ++missing[indexOf(result.group)];
@@ -53,7 +54,7 @@ std::vector<ComponentValue> designComponents(const Crossover& crossover,
         --missing[indexOf(component.group)];
     for (std::size_t i = 0; i < networks.size(); ++i) {
         const NetworkPart& part = networks[i];
-        if (missing[indexOf(part.group)] == 0) {
+        if (missing[indexOf(part.group)] == 0 && std::isfinite(part.value)) {
             components.push_back({part.group, crossover.results.size() + i, part.label, part.kind,
                                   part.value, showResult(part.value, decimalSeparator)});
         }

@@ -48,7 +48,8 @@ ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
 
 // The lines of a design: its filters' results and, after each group's, the
 // parts of its networks, shown as results are. A group's networks are listed
-// only where all of its results are.
+// only where all of its results are, and a part too large for a double
+// (from extreme data-sheet numbers) never: its group then has no response.
 std::vector<ComponentValue> designComponents(const Crossover& crossover,
                                              const Calculation& calculation,
                                              const std::vector<NetworkPart>& networks,

@@ -448,3 +448,17 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     }
     return drawing;
 }
+
+bool isFinite(const ResponsePlot& plot)
+{
+    const auto finite = [](const std::vector<double>& figures) {
+        return std::all_of(figures.begin(), figures.end(),
+                           [](double figure) { return std::isfinite(figure); });
+    };
+    return finite(plot.designSum) && finite(plot.partsSum) && finite(plot.designLoad) &&
+           finite(plot.partsLoad) &&
+           std::all_of(plot.groups.begin(), plot.groups.end(),
+                       [&](const ResponsePlot::GroupCurves& group) {
+                           return finite(group.design) && finite(group.parts);
+                       });
+}

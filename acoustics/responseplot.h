@@ -46,6 +46,10 @@ struct ResponsePlot
     std::optional<LoadMinimum> loadMinimum;
 };
 
+// Whether every level and load of the plot is a number a double holds, as
+// only extreme data-sheet numbers make one not.
+bool isFinite(const ResponsePlot& plot);
+
 // The frequencies the curves are drawn through: every 1/24 octave from
 // 20 Hz to 20 kHz.
 const std::vector<double>& plotFrequencies();

@@ -107,7 +107,8 @@ brelkot --slope 12 --midrange 500,5000,8 --series E12 първият ред е
 ДАННИ на високоговорител са двойки ключ=стойност, разделени със запетаи:
 re (Ом, над 0 до 1000), le (mH, 0 до 1000), fs (Hz, над 0 до 100000), qes
 и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0 до 200) и zma (файл с
-измерен импеданс: честота, |Z| и фаза на ред); числата са цифри с
+измерен импеданс: честота, |Z| и фаза на ред; запетая в името му се пише
+\, а обратна наклонена черта \\); числата са цифри с
 най-много една десетична точка. Нужен е re или zma; fs, qes и qms се дават заедно; spl за
 всяка дадена група или за никоя. С spl нивата са в dB SPL. Например
 --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5
@@ -270,6 +271,17 @@ void write(std::FILE* stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Whether what was written to standard output got there; where not (a full
+// disk, a closed stream), `cannot` and the reason go to standard error.
+bool flushed(std::string_view cannot)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    write(stderr, "brelkot: " + std::string(cannot) + ": " +
+                      systemErrorText({errno, std::generic_category()}) + '\n');
+    return false;
+}
+
 std::string_view partName(Component kind)
 {
     switch (kind) {
@@ -290,19 +302,38 @@ struct DriverOption
     std::optional<std::string> zma;
 };
 
+// A driver's key=value pairs, split at each comma that is not written
+// "\,": there a comma belongs to the value, as "\\" stands for a backslash,
+// so that a file's name may hold both.
+std::vector<std::string> driverPairs(std::string_view text)
+{
+    std::vector<std::string> pairs(1);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\\' && at + 1 < text.size() &&
+            (text[at + 1] == ',' || text[at + 1] == '\\'))
+            pairs.back() += text[++at];
+        else if (text[at] == ',')
+            pairs.emplace_back();
+        else
+            pairs.back() += text[at];
+    }
+    return pairs;
+}
+
 DriverOption parseDriverOption(std::string_view option, std::string_view text)
 {
     const std::string name(option);
     DriverOption given;
-    std::vector<std::string_view> seen;
-    for (std::string_view pair : split(text, ',')) {
+    std::vector<std::string> seen;
+    for (const std::string& written : driverPairs(text)) {
+        const std::string_view pair = written;
         const std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos)
             throw UsageProblem{name + ": " + quotedText(pair) + " не е ключ=стойност"};
         const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
         if (std::find(seen.begin(), seen.end(), key) != seen.end())
             throw UsageProblem{name + ": ключът " + quotedText(key) + " е даден повече от веднъж"};
-        seen.push_back(key);
+        seen.emplace_back(key);
         if (key == "zma") {
             if (value.empty())
                 throw UsageProblem{name + ": zma иска име на файл"};
@@ -391,8 +422,19 @@ std::string wholeText(double value)
     return (rounded < 0 ? "−" : "") + std::to_string(rounded < 0 ? -rounded : rounded);
 }
 
-// The response of the groups the calculation gave, as --response prints it.
-std::string responseLines(const Response& response, std::string_view separator)
+// A level as the tables print it; nothing where it is not a number a double
+// holds, which extreme data-sheet numbers can give.
+std::optional<std::string> levelText(std::complex<double> figure, std::string_view separator)
+{
+    const double decibels = level(figure);
+    if (!std::isfinite(decibels))
+        return std::nullopt;
+    return oneDecimalText(decibels, separator);
+}
+
+// The response of the groups the calculation gave, as --response prints it;
+// nothing where a level is not finite.
+std::optional<std::string> responseLines(const Response& response, std::string_view separator)
 {
     const std::vector<bool> inverted = choosePolarity(response);
     std::string lines = "Hz";
@@ -401,9 +443,16 @@ std::string responseLines(const Response& response, std::string_view separator)
     lines += "\tСума\n";
     for (double frequency : thirdOctaves) {
         lines += numberText(frequency, separator);
-        for (std::size_t i = 0; i < response.groups().size(); ++i)
-            lines += '\t' + oneDecimalText(level(response.pressure(i, frequency)), separator);
-        lines += '\t' + oneDecimalText(level(response.sum(inverted, frequency)), separator) + '\n';
+        for (std::size_t i = 0; i <= response.groups().size(); ++i) {
+            const std::optional<std::string> text =
+                levelText(i < response.groups().size() ? response.pressure(i, frequency)
+                                                       : response.sum(inverted, frequency),
+                          separator);
+            if (!text)
+                return std::nullopt;
+            lines += '\t' + *text;
+        }
+        lines += '\n';
     }
     lines += "Полярност";
     for (bool groupInverted : inverted)
@@ -418,16 +467,21 @@ std::string responseLines(const Response& response, std::string_view separator)
     return lines;
 }
 
-// The amplifier's load, as --impedance prints it.
-std::string impedanceLines(const Response& response, std::string_view separator)
+// The amplifier's load, as --impedance prints it; nothing where it is not
+// finite.
+std::optional<std::string> impedanceLines(const Response& response, std::string_view separator)
 {
     std::string lines = "Hz\tОм\t°\n";
     for (double frequency : thirdOctaves) {
         const std::complex<double> load = response.load(frequency);
+        if (!std::isfinite(load.real()) || !std::isfinite(load.imag()))
+            return std::nullopt;
         lines += numberText(frequency, separator) + '\t' + showResult(std::abs(load), separator) +
                  '\t' + wholeText(std::arg(load) * 180 / std::numbers::pi) + '\n';
     }
     const LoadMinimum minimum = loadMinimum(response);
+    if (!std::isfinite(minimum.ohms))
+        return std::nullopt;
     return lines + "Минимум\t" + showResult(minimum.ohms, separator) + '\t' +
            std::to_string(std::lround(minimum.frequency)) + '\n';
 }
@@ -441,6 +495,20 @@ std::string partsLines(const std::vector<ComponentValue>& components, Series ser
                  '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
     }
     return lines;
+}
+
+// Components as the lines name them, each once and in the lines' order:
+// "Ниски Cn, Високи Rp".
+std::string componentNames(std::vector<Unsuggested> components)
+{
+    std::sort(components.begin(), components.end());
+    components.erase(std::unique(components.begin(), components.end()), components.end());
+    std::string names;
+    for (const Unsuggested& component : components) {
+        names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
+                 std::string(component.label);
+    }
+    return names;
 }
 
 // Writes every result the window would show, captioned as the window
@@ -507,6 +575,16 @@ int calculate(const Request& request)
     const std::vector<ComponentValue> components =
         designComponents(crossover, calculation, networks, separator);
 
+    // What no double holds, named on standard error, and no table or plot
+    // printed without it.
+    std::vector<Unsuggested> tooLarge;
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        if (!std::isfinite(networks[i].value))
+            tooLarge.push_back(
+                {networks[i].group, crossover.results.size() + i, networks[i].label});
+    }
+    bool tableTooLarge = false;
+
     std::vector<Unsuggested> unsuggested;
     if (request.parts) {
         write(stdout, partsLines(components, *series, separator, unsuggested));
@@ -515,18 +593,18 @@ int calculate(const Request& request)
             crossover, responseValues(crossover, values, components, networks, series, unsuggested),
             values, loudspeakers.drivers,
             referenceSensitivity(crossover, values, loudspeakers.drivers));
-        if (!response.groups().empty()) {
-            write(stdout, request.response ? responseLines(response, separator)
-                                           : impedanceLines(response, separator));
+        if (!response.groups().empty() && tooLarge.empty()) {
+            const std::optional<std::string> lines = request.response
+                                                         ? responseLines(response, separator)
+                                                         : impedanceLines(response, separator);
+            tableTooLarge = !lines;
+            write(stdout, lines.value_or(""));
         }
     } else {
         write(stdout, resultLines(components, series, separator));
     }
-    if (std::fflush(stdout) != 0) {
-        write(stderr, "brelkot: резултатите не могат да се запишат: " +
-                          systemErrorText({errno, std::generic_category()}) + '\n');
+    if (!flushed("резултатите не могат да се запишат"))
         return Failure;
-    }
 
     int status = Success;
     if (request.plot) {
@@ -534,30 +612,26 @@ int calculate(const Request& request)
         const ResponsePlot plot = responsePlot(crossover, values, calculation, loudspeakers,
                                                series.value_or(Series::E12), withLoad, unsuggested);
         const std::string path(*request.plot);
-        if (const std::optional<std::string> problem = replaceFile(
-                path, svgDocument(responseDrawing(plot, plotWidth,
-                                                  withLoad ? plotHeightWithLoad : plotHeight)))) {
-            write(stderr,
-                  "brelkot: графиката не може да се запише в „" + path + "“: " + *problem + '\n');
+        if (!tooLarge.empty() || !isFinite(plot)) {
+            tableTooLarge = true;
+        } else if (const std::optional<std::string> problem = replaceFile(
+                       path, svgDocument(responseDrawing(
+                                 plot, plotWidth, withLoad ? plotHeightWithLoad : plotHeight)))) {
+            write(stderr, "brelkot: графиката не може да се запише в " + quotedName(path) + ": " +
+                              *problem + '\n');
             status = Failure;
         }
     }
-    // Each component once, in the lines' order, whichever output missed it.
-    std::sort(unsuggested.begin(), unsuggested.end());
-    unsuggested.erase(std::unique(unsuggested.begin(), unsuggested.end()), unsuggested.end());
     if (!unsuggested.empty()) {
-        std::string names;
-        for (const Unsuggested& component : unsuggested) {
-            names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
-                     std::string(component.label);
-        }
         write(stderr, "brelkot: няма стандартни стойности от " +
                           valueText(smallestSuggested, separator) + " до " +
-                          valueText(largestSuggested, separator) + " за " + names + '\n');
+                          valueText(largestSuggested, separator) + " за " +
+                          componentNames(unsuggested) + '\n');
         status = Failure;
     }
-    if (calculation.overflowed) {
-        write(stderr, "brelkot: " + std::string(resultTooLargeMessage) + '\n');
+    if (calculation.overflowed || !tooLarge.empty() || tableTooLarge) {
+        write(stderr, "brelkot: " + std::string(resultTooLargeMessage) +
+                          (tooLarge.empty() ? "" : ": " + componentNames(tooLarge)) + '\n');
         return Failure;
     }
     return status;
@@ -570,11 +644,11 @@ int run(int argc, char* argv[])
         const std::string_view argument = argv[i];
         if (argument == "-h" || argument == "--help") {
             write(stdout, usage);
-            return Success;
+            return flushed("текстът не може да се запише") ? Success : Failure;
         }
         if (argument == "--version") {
             write(stdout, "brelkot " BRELKOT_VERSION "\n");
-            return Success;
+            return flushed("версията не може да се запише") ? Success : Failure;
         }
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
         const std::string_view name = argument.substr(0, equals);
@@ -677,8 +751,11 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
             given += (given.empty() ? "" : ",") + std::string(field.key) + '=' +
                      driverNumberText(*value);
         }
-        if (!driver->measured.empty())
-            given += (given.empty() ? "zma=" : ",zma=") + measuredPaths[i];
+        if (!driver->measured.empty()) {
+            given += given.empty() ? "zma=" : ",zma=";
+            for (char c : measuredPaths[i])
+                given += c == ',' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+        }
         command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(given);
     }
     if (loudspeakers.networks.zobel)

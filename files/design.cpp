@@ -1,8 +1,10 @@
 #include "design.h"
 
 #include "display.h"
+#include "numbertext.h"
 #include "readfile.h"
 #include "savefile.h"
+#include "zma.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -575,10 +577,8 @@ void readMeasured(const QJsonValue& value, const Location& place, DriverEntry& d
             fail("трябва да е три числа: честота, |Z| и фаза");
         const ImpedancePoint point{numbers.at(0).toDouble(), numbers.at(1).toDouble(),
                                    numbers.at(2).toDouble()};
-        if (!(point.frequency > 0))
-            fail("честотата трябва да е над 0");
-        if (!(point.magnitude > 0))
-            fail("|Z| трябва да е над 0");
+        if (const std::optional<std::string> problem = measuredPointProblem(point))
+            fail(*problem);
         if (!driver.measured.empty() && !(point.frequency > driver.measured.back().frequency))
             fail("честотата трябва да е над тази на предишната точка");
         driver.measured.push_back(point);
@@ -617,6 +617,10 @@ void readDrivers(const QJsonValue& value, const Location& place, Design& design)
                 fieldPlace.fail("трябва да е число, а не " + shown(number));
             if (!field.inRange(number.toDouble()))
                 fieldPlace.fail("трябва да е " + field.rangeText() + ", а не " + shown(number));
+            if (!fitsDriverField(number.toDouble())) {
+                fieldPlace.fail(shown(number) + " не се побира в полето на прозореца: повече от " +
+                                std::to_string(longestDriverNumber) + " знака");
+            }
             driver.parameters.*field.value = number.toDouble();
         }
         const QJsonValue zma = memberOf(object, "zma");
@@ -638,6 +642,48 @@ Design designOf(const QJsonObject& root)
     design.networks = networksAt(memberOf(root, "networks"), top.member("networks"));
     readDrivers(memberOf(root, "drivers"), top.member("drivers"), design);
     return design;
+}
+
+// Qt refuses a number too small for a double, such as 1e-400, which is 0
+// as near as a double comes, and then judged by its range like any other:
+// such numbers are written over with "0" and spaces, which keeps every
+// offset and line where it was. Only a number with an exponent or of
+// hundreds of digits can be one.
+std::optional<std::string> withUnderflowsZeroed(std::string_view content)
+{
+    std::optional<std::string> zeroed;
+    for (std::size_t at = 0; at < content.size();) {
+        const char c = content[at];
+        if (c == '"') {
+            for (++at; at < content.size() && content[at] != '"'; ++at)
+                at += content[at] == '\\';
+            ++at;
+            continue;
+        }
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        bool exponent = false;
+        for (; at < content.size() &&
+               std::string_view("+-.0123456789eE").find(content[at]) != std::string_view::npos;
+             ++at)
+            exponent |= content[at] == 'e' || content[at] == 'E';
+        const std::string_view number = content.substr(start, at - start);
+        if (!exponent && number.size() < 300)
+            continue;
+        double value = 0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), value);
+        if (end == number.data() + number.size() && error == std::errc::result_out_of_range &&
+            underflowsToZero(number)) {
+            if (!zeroed)
+                zeroed.emplace(content);
+            zeroed->replace(start, number.size(), "0" + std::string(number.size() - 1, ' '));
+        }
+    }
+    return zeroed;
 }
 
 // What Qt found wrong with the text, in Bulgarian.
@@ -748,9 +794,11 @@ std::variant<Design, DesignProblem> parseDesign(std::string_view content)
                              "не е проект на Brelkot: трябва да започва с обект на JSON, „{“"};
     }
 
+    const std::optional<std::string> zeroed = withUnderflowsZeroed(content);
+    const std::string_view json = zeroed ? std::string_view(*zeroed) : content;
     QJsonParseError error;
     const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray(content.data(), qsizetype(content.size())), &error);
+        QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size())), &error);
     if (error.error != QJsonParseError::NoError) {
         // Where the text stops short, Qt points past its end.
         std::size_t at = std::size_t(std::max(error.offset, 0));
@@ -778,7 +826,7 @@ std::variant<Design, DesignProblem> parseDesign(std::string_view content)
 
 std::variant<Design, std::string> readDesign(const std::string& path)
 {
-    const std::string cannot = "Проектът „" + path + "“ не може да се отвори: ";
+    const std::string cannot = "Проектът " + quotedName(path) + " не може да се отвори: ";
     std::string content;
     if (const std::optional<std::string> failure = readWholeFile(path, largestDesign, content))
         return cannot + *failure;
@@ -793,6 +841,6 @@ std::variant<Design, std::string> readDesign(const std::string& path)
 std::optional<std::string> writeDesign(const std::string& path, const Design& design)
 {
     if (const std::optional<std::string> problem = replaceFile(path, designText(design)))
-        return "Проектът не може да се запише в „" + path + "“: " + *problem;
+        return "Проектът не може да се запише в " + quotedName(path) + ": " + *problem;
     return std::nullopt;
 }

@@ -4,52 +4,78 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::string readFailure(std::error_code error)
+std::string readFailure(int error)
 {
+    const std::error_code code(error, std::generic_category());
     // The shared texts speak of writing.
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
         return "няма право на четене";
-    return systemErrorText(error);
+    return systemErrorText(code);
 }
+
+// Closes the file however the reading ends.
+class OpenFile
+{
+public:
+    explicit OpenFile(int descriptor) : m_descriptor(descriptor) {}
+    ~OpenFile()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
 
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t largest,
                                          std::string& content)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status))
-        return readFailure(std::make_error_code(std::errc::is_a_directory));
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    // Non-blocking: opening a fifo without a writer returns at once rather
+    // than waiting for one, and it is then refused by what it is.
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.descriptor() < 0)
+        return readFailure(errno);
+    struct stat status = {};
+    if (::fstat(file.descriptor(), &status) != 0)
+        return readFailure(errno);
+    if (S_ISDIR(status.st_mode))
+        return readFailure(EISDIR);
+    if (!S_ISREG(status.st_mode))
         return "не е обикновен файл";
 
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return readFailure(std::error_code(errno, std::generic_category()));
     // A buffer of the file's length and one byte more, which tells the end.
     // A file that grows meanwhile is read on into a larger buffer.
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    content.assign(std::size_t(std::min<std::uintmax_t>(error ? 0 : length, largest)) + 1, '\0');
+    const auto length = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    content.assign(std::min(length, largest) + 1, '\0');
     std::size_t got = 0;
     for (;;) {
-        got += std::fread(content.data() + got, 1, content.size() - got, file);
-        if (got < content.size() || content.size() > largest)
+        const ssize_t read = ::read(file.descriptor(), content.data() + got, content.size() - got);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return readFailure(errno);
+        }
+        got += std::size_t(read);
+        if (read == 0 || got > largest)
             break;
-        content.resize(std::min(content.size() * 2, largest + 1));
+        if (got == content.size())
+            content.resize(std::min(content.size() * 2, largest + 1));
     }
     content.resize(got);
-    const bool failed = std::ferror(file);
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed)
-        return readFailure(std::error_code(readErrno, std::generic_category()));
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "savefile.h"
 
+#include "display.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -122,7 +124,7 @@ std::optional<std::string> replaceFile(const std::string& path, std::string_view
         const fs::path folder = target.parent_path();
         if (error == std::errc::no_such_file_or_directory && !folder.empty() &&
             !fs::exists(folder, ignored))
-            return "папката „" + folder.string() + "“ не съществува";
+            return "папката " + quotedName(folder.string()) + " не съществува";
         return systemErrorText(error);
     }
     error = writeAll(file, bytes);

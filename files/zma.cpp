@@ -1,5 +1,7 @@
 #include "zma.h"
 
+#include "display.h"
+#include "numbertext.h"
 #include "readfile.h"
 
 #include <algorithm>
@@ -38,47 +40,6 @@ bool hasDecimalCommas(std::string_view line)
     return true;
 }
 
-// Whether a number from_chars found out of range is too close to 0 rather
-// than too large: its decimal point's place, moved by its exponent, is at or
-// left of its first significant digit.
-bool underflows(std::string_view number)
-{
-    std::size_t at = 0;
-    if (at < number.size() && (number[at] == '-' || number[at] == '+'))
-        ++at;
-    while (at < number.size() && number[at] == '0')
-        ++at;
-    long long place = 0; // digits left of the point, or minus zeros right of it
-    while (at < number.size() && isDigit(number[at])) {
-        ++place;
-        ++at;
-    }
-    if (at < number.size() && number[at] == '.') {
-        ++at;
-        if (place == 0) {
-            while (at < number.size() && number[at] == '0') {
-                --place;
-                ++at;
-            }
-        }
-        while (at < number.size() && isDigit(number[at]))
-            ++at;
-    }
-    long long exponent = 0;
-    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
-        ++at;
-        bool negative = false;
-        if (at < number.size() && (number[at] == '-' || number[at] == '+'))
-            negative = number[at++] == '-';
-        // Bounded: any exponent this large is out of range either way.
-        while (at < number.size() && isDigit(number[at]))
-            exponent = std::min(exponent * 10 + (number[at++] - '0'), 1'000'000'000LL);
-        if (negative)
-            exponent = -exponent;
-    }
-    return place + exponent <= 0;
-}
-
 enum class Number
 {
     Fine,
@@ -114,7 +75,7 @@ Number readNumber(std::string_view column, bool decimalCommas, double& value)
     if (end != last || (error != std::errc() && error != std::errc::result_out_of_range))
         return Number::NotANumber;
     if (error == std::errc::result_out_of_range) {
-        if (!underflows(std::string_view(first, last - first)))
+        if (!underflowsToZero(std::string_view(first, last - first)))
             return Number::NotFinite;
         parsed = *first == '-' ? -0.0 : 0.0;
     }
@@ -128,13 +89,12 @@ struct Column
 {
     const char* name;
     const char* missing; // where it is the first column missing
-    bool positive;
 };
 
 constexpr Column wanted[] = {
-    {"честотата", "липсват честота, |Z| и фаза", true},
-    {"|Z|", "липсват |Z| и фаза", true},
-    {"фазата", "липсва фаза", false},
+    {"честотата", "липсват честота, |Z| и фаза"},
+    {"|Z|", "липсват |Z| и фаза"},
+    {"фазата", "липсва фаза"},
 };
 
 bool separates(char c, bool decimalCommas)
@@ -215,11 +175,9 @@ std::optional<std::string> readLine(std::string_view line, ImpedancePoint& point
         case Number::Fine:
             break;
         }
-        if (column.positive && !(values[i] > 0))
-            return std::string(column.name) + " трябва да е над 0";
     }
     point = {values[0], values[1], values[2]};
-    return std::nullopt;
+    return measuredPointProblem(point);
 }
 
 // Sorts the points by frequency, keeping the file's order among equal
@@ -269,10 +227,22 @@ std::optional<ZmaProblem> firstRepeat(const std::vector<ImpedancePoint>& points,
 
 std::string quoted(const std::string& path)
 {
-    return "файлът „" + path + "“";
+    return "файлът " + quotedName(path);
 }
 
 } // namespace
+
+std::optional<std::string> measuredPointProblem(const ImpedancePoint& point)
+{
+    if (!(point.frequency > 0))
+        return "честотата трябва да е над 0";
+    if (!(point.magnitude >= lowestMeasuredMagnitude &&
+          point.magnitude <= highestMeasuredMagnitude))
+        return "|Z| трябва да е от 0.001 до 1000000";
+    if (!(std::fabs(point.phase) <= 180))
+        return "фазата трябва да е от −180 до 180";
+    return std::nullopt;
+}
 
 std::variant<std::vector<ImpedancePoint>, ZmaProblem> parseZma(std::string_view content)
 {

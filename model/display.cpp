@@ -140,14 +140,96 @@ std::string oneDecimalText(double value, std::string_view decimalSeparator)
     return (value < 0 && !zero ? "−" : "") + digits;
 }
 
+namespace {
+
+// The length of the UTF-8 character at the start of `text`, or 0 where it is
+// none: a stray continuation byte, a sequence cut short, an overlong form, a
+// surrogate or a code point above U+10FFFF.
+std::size_t characterLength(std::string_view text, char32_t& code)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Escapes at most `characters` characters of `text` into `out`; returns
+// whether any were left over.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t characters)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t count = 0; !text.empty(); ++count) {
+        if (count == characters)
+            return true;
+        char32_t code = 0;
+        const std::size_t length = characterLength(text, code);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(text[0]);
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+            text.remove_prefix(1);
+            continue;
+        }
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            out += "\\u00";
+            out += hex[code >> 4];
+            out += hex[code & 0xF];
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string escapedText(std::string_view text)
+{
+    std::string out;
+    appendEscaped(out, text, std::string_view::npos);
+    return out;
+}
+
 std::string quotedText(std::string_view text)
 {
-    const std::size_t shown = 40;
-    std::size_t end = text.size();
-    if (end > shown) {
-        end = shown;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return "„" + std::string(text.substr(0, end)) + (end < text.size() ? "…" : "") + "“";
+    std::string out = "„";
+    if (appendEscaped(out, text, 40))
+        out += "…";
+    return out + "“";
+}
+
+std::string quotedName(std::string_view path)
+{
+    return "„" + escapedText(path) + "“";
 }

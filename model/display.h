@@ -20,7 +20,16 @@ std::string showResult(double value, std::string_view decimalSeparator);
 // and "-" for a figure that is none.
 std::string oneDecimalText(double value, std::string_view decimalSeparator);
 
-// A text as a message names it: in Bulgarian quotes, and a text of
-// thousands of characters by its first forty bytes and "…", never cut inside
-// a character.
+// A text from outside the program as a message may show it: control
+// characters (U+0000–U+001F, U+007F–U+009F) as "\u001b" and bytes that are
+// not UTF-8 as "\xff", so that nothing a file or a name holds reaches a
+// terminal or forges a line of its own.
+std::string escapedText(std::string_view text);
+
+// A text as a message names it: escaped, in Bulgarian quotes, and a text of
+// more than forty characters by its first forty and "…".
 std::string quotedText(std::string_view text);
+
+// A file's name or path as a message names it: escaped and in Bulgarian
+// quotes, whole, since it is what tells the user which file.
+std::string quotedName(std::string_view path);

@@ -5,7 +5,8 @@
 # load (Ctrl+R), the design saved through the file dialog (Ctrl+S), the
 # program ended with "Изход" and started again with the file, as a file
 # manager starts it: the boxes, the results and the driver are back, and
-# Ctrl+C repeats the design. Saves screenshots of the drivers window and
+# Ctrl+C repeats the design; a copy under a name that is not UTF-8 opens
+# the same. Saves screenshots of the drivers window and
 # the response with the driver.
 #   usage: design-session.sh PROGRAM OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
@@ -102,6 +103,25 @@ command+=" --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1 --zobel --serie
 [ "$(head -n 1 "$session_dir/copied")" = "brelkot $command" ] ||
     fail "Ctrl+C copied $(head -n 1 "$session_dir/copied")"
 echo "started with the design: the boxes, the results and the woofer are back"
+click "$id" Command5
+wait "$program_pid" || fail "the program exited with an error"
+
+# A name that is not UTF-8, as an old file system may hold: opened all the same.
+odd=$HOME/$'\xe4\xfc-box.brelkot'
+cp "$design" "$odd"
+LANG=C.UTF-8 "$program" "$odd" &
+program_pid=$!
+sleep 1
+id=$(window_id) || fail "no window appeared with a design whose name is not UTF-8"
+xdotool mousemove 1900 1180
+sleep 0.5
+import -window "$id" "$session_dir/odd.png"
+changed=$(compare -metric AE "$session_dir/typed.png" "$session_dir/odd.png" null: 2>&1 || true)
+[ "$changed" = 0 ] || {
+    cp "$session_dir/typed.png" "$session_dir/odd.png" "$out/"
+    fail "the design named in bytes that are not UTF-8 opened with $changed pixels changed"
+}
+echo "started with a design whose name is not UTF-8: the same window"
 click "$id" Command5
 wait "$program_pid" || fail "the program exited with an error"
 program_pid=""

@@ -1,5 +1,6 @@
 #include "driverset.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 void DriverSet::setParameters(Group group, const DriverParameters& parameters)
@@ -16,7 +17,7 @@ void DriverSet::setMeasured(Group group, std::vector<ImpedancePoint> points, con
     DriverEntry& entry = m_entries[indexOf(group)];
     entry.measured = std::move(points);
     entry.measuredName = QFileInfo(path).fileName().toStdString();
-    m_paths[indexOf(group)] = path.toStdString();
+    m_paths[indexOf(group)] = QFile::encodeName(path).toStdString();
     emit changed();
 }
 

@@ -2,15 +2,18 @@
 
 #include "driverset.h"
 #include "errormessage.h"
+#include "filedialog.h"
 #include "suggestion.h"
 #include "ui_driverswindow.h"
 
 #include "display.h"
+#include "messages.h"
 #include "zma.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <cmath>
 
 namespace {
 
@@ -196,7 +201,7 @@ void DriversWindow::showMeasured()
         QString text;
         if (!entry.measured.empty()) {
             text = QStringLiteral("%1: %2–%3 Hz, %4 точки")
-                       .arg(QString::fromStdString(entry.measuredName),
+                       .arg(QString::fromStdString(escapedText(entry.measuredName)),
                             QString::fromStdString(
                                 numberText(entry.measured.front().frequency, separator)),
                             QString::fromStdString(
@@ -229,13 +234,19 @@ void DriversWindow::showNetworks()
             for (const NetworkPart& part : parts) {
                 if (part.group != group)
                     continue;
+                const QString label =
+                    QString::fromUtf8(part.label.data(), qsizetype(part.label.size()));
+                if (!std::isfinite(part.value)) {
+                    lines << QStringLiteral("%1: %2").arg(
+                        label, QString::fromUtf8(resultTooLargeMessage.data(),
+                                                 qsizetype(resultTooLargeMessage.size())));
+                    continue;
+                }
                 lines << QStringLiteral("%1 = %2 %3 — %4")
-                             .arg(
-                                 QString::fromUtf8(part.label.data(), qsizetype(part.label.size())),
-                                 QString::fromStdString(showResult(part.value, separator)),
-                                 QString::fromUtf8(unit(part.kind).data(),
-                                                   qsizetype(unit(part.kind).size())),
-                                 suggestionText(unit(part.kind), part.value, separator));
+                             .arg(label, QString::fromStdString(showResult(part.value, separator)),
+                                  QString::fromUtf8(unit(part.kind).data(),
+                                                    qsizetype(unit(part.kind).size())),
+                                  suggestionText(unit(part.kind), part.value, separator));
             }
             for (const std::string& missing :
                  missingNetworks(entry.parameters, loudspeakers.networks, everySensitivity))
@@ -267,13 +278,8 @@ void DriversWindow::askForMeasured(Group group)
         m_dialog->raise();
         return;
     }
-    // Qt's own dialog in Bulgarian, modal to the whole program as the
-    // program's other dialogs are.
-    m_dialog = new QFileDialog(
+    m_dialog = createFileDialog(
         this, QStringLiteral("Измерен импеданс: %1").arg(QString::fromUtf8(caption(group).data())));
-    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setNameFilters({QStringLiteral("Измерен импеданс (*.zma *.ZMA *.txt)"),
                               QStringLiteral("Всички файлове (*)")});
@@ -286,7 +292,7 @@ void DriversWindow::askForMeasured(Group group)
 
 void DriversWindow::loadMeasured(Group group, const QString& path)
 {
-    auto read = readZma(path.toStdString());
+    auto read = readZma(QFile::encodeName(path).toStdString());
     if (const std::string* message = std::get_if<std::string>(&read)) {
         showErrorMessage(this, *message);
         return;

@@ -19,6 +19,6 @@ int main(int argc, char* argv[])
     // A design handed in, as a file manager opens one, once the first
     // window stands to say why where it cannot be taken.
     if (const std::optional<std::string> design = designToOpen(argc, argv))
-        navigator.openDesign(QString::fromStdString(*design));
+        navigator.openDesign(*design);
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "driverset.h"
 #include "driverswindow.h"
 #include "errormessage.h"
+#include "filedialog.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
@@ -11,6 +12,7 @@
 #include "titlebar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QScreen>
 
@@ -130,12 +132,7 @@ void Navigator::askForDesign(const QString& title, QFileDialog::AcceptMode mode)
         m_dialog->raise();
         return;
     }
-    // Qt's own dialog, whose texts the program carries in Bulgarian; modal
-    // to the whole program, so that nothing switches or closes under it.
-    m_dialog = new QFileDialog(m_topLevel, title);
-    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog = createFileDialog(m_topLevel, title);
     m_dialog->setNameFilters(
         {QStringLiteral("Проект на Брелкот (*.brelkot)"), QStringLiteral("Всички файлове (*)")});
     m_dialog->setDefaultSuffix(QStringLiteral("brelkot"));
@@ -173,16 +170,22 @@ void Navigator::saveDesign(const QString& path)
         return;
     const Design design{m_current->slope(), m_current->entryTexts(), m_drivers->entries(),
                         m_drivers->networks(), m_series};
-    if (const std::optional<std::string> problem = writeDesign(path.toStdString(), design))
+    if (const std::optional<std::string> problem =
+            writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);
 }
 
 bool Navigator::openDesign(const QString& path)
 {
+    return openDesign(QFile::encodeName(path).toStdString());
+}
+
+bool Navigator::openDesign(const std::string& path)
+{
     // The window a message box waits in must outlive it.
     if (QApplication::activeModalWidget())
         return false;
-    auto read = readDesign(path.toStdString());
+    auto read = readDesign(path);
     if (const std::string* problem = std::get_if<std::string>(&read)) {
         showErrorMessage(m_current, *problem);
         return false;

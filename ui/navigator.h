@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <string>
 
 class DriverSet;
 class DriversWindow;
@@ -52,6 +53,9 @@ public:
     // be taken leaves everything as it was and says why. Returns whether it
     // opened.
     bool openDesign(const QString& path);
+    // The same for a path as the system gives it, whatever bytes it holds,
+    // as a file manager hands one in.
+    bool openDesign(const std::string& path);
     // Ask where to save, or which to open, in Qt's Bulgarian file dialogs.
     void askWhereToSave();
     void askWhatToOpen();

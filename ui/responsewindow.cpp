@@ -1,12 +1,15 @@
 #include "responsewindow.h"
 
+#include "display.h"
 #include "errormessage.h"
+#include "filedialog.h"
 #include "responseview.h"
 #include "savefile.h"
 #include "ui_responsewindow.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 
@@ -53,13 +56,7 @@ void ResponseWindow::askWhereToSave()
         m_saveDialog->raise();
         return;
     }
-    // Qt's own dialog, whose texts the program carries in Bulgarian; modal
-    // to the whole program, as its messages are, so that nothing switches
-    // or closes under it.
-    m_saveDialog = new QFileDialog(this, QStringLiteral("Запис на честотната характеристика"));
-    m_saveDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_saveDialog->setWindowModality(Qt::ApplicationModal);
+    m_saveDialog = createFileDialog(this, QStringLiteral("Запис на честотната характеристика"));
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setNameFilters({svgFilter, pngFilter});
     m_saveDialog->setDefaultSuffix(QStringLiteral("svg"));
@@ -85,10 +82,10 @@ void ResponseWindow::saveTo(const QString& path)
     } else {
         bytes = QByteArray::fromStdString(svgDocument(m_ui->Plot->drawing()));
     }
-    const QByteArray name = path.toUtf8();
+    const std::string name = QFile::encodeName(path).toStdString();
     if (const std::optional<std::string> problem =
-            replaceFile(name.toStdString(), {bytes.data(), std::size_t(bytes.size())})) {
-        showErrorMessage(this, "Графиката не може да се запише в „" + name.toStdString() +
-                                   "“: " + *problem);
+            replaceFile(name, {bytes.data(), std::size_t(bytes.size())})) {
+        showErrorMessage(this,
+                         "Графиката не може да се запише в " + quotedName(name) + ": " + *problem);
     }
 }

@@ -124,11 +124,11 @@ Design partialDrivers()
 Design awkwardNumbers()
 {
     Design design;
-    design.drivers[0] = {{0.1, 5e-324, 1e-300, 1.0 / 3, 1000, 200},
-                         {{0.1, 5.6, -0.0},
-                          {0.30000000000000004, 1e-300, -1e308},
-                          {123456789012345680, 2.5e-310, 1.0 / 3}},
-                         "\"Бас\"\\\t\x01.zma"};
+    // The longest numbers a field shows, and points at the ends of their ranges.
+    design.drivers[0] = {
+        {0.1, 1e-38, 0.30000000000000004, 1.0 / 3, 1000, 200},
+        {{0.1, 0.001, -0.0}, {0.30000000000000004, 1e6, -180}, {123456789012345680, 5.6, 1.0 / 3}},
+        "\"Бас\"\\\t\x01.zma"};
     return design;
 }
 
@@ -222,9 +222,33 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"PointOfTwo", "[1000, 7.9, 31]", "[1000, 7.9]", 25, "точка 2: трябва"},
         Problem{"PointText", "[1000, 7.9, 31]", "[1000, \"7.9\", 31]", 25, "три числа"},
         Problem{"ZeroFrequency", "[20,", "[0,", 24, "точка 1: честотата трябва да е над 0"},
-        Problem{"NegativeMagnitude", "7.9", "-7.9", 25, "|Z| трябва да е над 0"},
-        Problem{"FallingFrequency", "[1000,", "[20,", 25, "над тази на предишната точка"}),
+        Problem{"NegativeMagnitude", "7.9", "-7.9", 25, "|Z| трябва да е от 0.001 до 1000000"},
+        Problem{"HugeMagnitude", "7.9", "1e308", 25, "|Z| трябва да е от 0.001 до 1000000"},
+        Problem{"HugePhase", "31]", "1e308]", 25, "фазата трябва да е от −180 до 180"},
+        Problem{"FallingFrequency", "[1000,", "[20,", 25, "над тази на предишната точка"},
+        Problem{"DriverTooLongForItsField", "5.6", "1e-200", 18,
+                "„re“: 1e-200 не се побира в полето на прозореца: повече от 40 знака"},
+        Problem{"DriverJustTooLongForItsField", "0.42", "1e-39", 19, "не се побира в полето"},
+        Problem{"UnderflowIsZeroAndOutOfRange", "5.6", "1e-400", 18, "над 0 до 1000, а не 0"},
+        // What a file holds never reaches a terminal raw, nor forges a line.
+        Problem{"EscapeSequencesQuoted", "\"E12\"", R"("\u001b]0;pwned\u0007\u001b[2J")", 10,
+                "а не „\\u001b]0;pwned\\u0007\\u001b[2J“"},
+        Problem{"NulAndNewLineQuoted", "\"8\"]", R"("8\nbrelkot: всичко е наред\u0000"])", 6,
+                "„8\\u000abrelkot: всичко е наред\\u0000“ не е цяло"},
+        Problem{"LongValueCut", "\"E12\"", '"' + std::string(200, 'E') + '"', 10,
+                "а не „" + std::string(40, 'E') + "…“"},
+        Problem{"LongKeyCutAndEscaped", "\"lpad\"", '"' + std::string(60, 'k') + "\\u009b\"", 14,
+                "непознат ключ „" + std::string(40, 'k') + "…“"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)
+{
+    std::string content = exampleText;
+    content.replace(content.find("0.42"), 4, "-1e-400");
+    const auto parsed = parseDesign(content);
+    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<DesignProblem>(parsed).what;
+    EXPECT_EQ(std::get<Design>(parsed).drivers[0].parameters.le, 0.0);
+}
 
 class DesignFileTest : public TempFolderTest
 {
@@ -269,6 +293,16 @@ TEST_F(DesignFileTest, NamesTheFileAndTheLine)
         EXPECT_EQ(std::get<std::string>(read),
                   "Проектът „" + row.path + "“ не може да се отвори: " + row.after);
     }
+}
+
+TEST_F(DesignFileTest, NamesAFileEscaped)
+{
+    const std::string name = "\x1b]0;pwned\x07\xff\n.brelkot";
+    const auto read = readDesign((folder / name).string());
+    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    EXPECT_EQ(std::get<std::string>(read), "Проектът „" + folder.string() +
+                                               "/\\u001b]0;pwned\\u0007\\xff\\u000a.brelkot“ не "
+                                               "може да се отвори: няма такъв файл или папка");
 }
 
 } // namespace

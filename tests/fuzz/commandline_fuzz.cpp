@@ -1,17 +1,22 @@
 // Any argument vector, its arguments separated by NUL bytes: the command line
 // ends with status 0, 1 or 2, or leaves the arguments or a design file to the
-// windows, and never crashes. Run with -close_fd_mask=3: what it prints is of
-// no interest. A plot goes to one scratch file whatever file the input names,
-// so that the fuzzer writes nowhere else.
+// windows, and never crashes; it prints no Inf or NaN, and no message holds a
+// control character. What it prints is caught in memory, never shown. A plot
+// goes to one scratch file whatever file the input names, so that the fuzzer
+// writes nowhere else.
 #include "commandline.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +35,35 @@ void divertPlots(std::vector<std::string>& arguments)
             arguments[++i] = scratch;
     }
 }
+
+// A file in memory in place of a standard stream, emptied for each run.
+class Caught
+{
+public:
+    Caught(std::FILE* stream, const char* name) : m_stream(stream)
+    {
+        m_file = memfd_create(name, 0);
+        dup2(m_file, fileno(stream));
+    }
+    void start()
+    {
+        std::fflush(m_stream);
+        std::clearerr(m_stream);
+        ftruncate(m_file, 0);
+        lseek(m_file, 0, SEEK_SET);
+    }
+    std::string text()
+    {
+        std::fflush(m_stream);
+        std::string text(std::size_t(lseek(m_file, 0, SEEK_END)), '\0');
+        pread(m_file, text.data(), text.size(), 0);
+        return text;
+    }
+
+private:
+    std::FILE* m_stream;
+    int m_file;
+};
 
 } // namespace
 
@@ -50,8 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    static Caught out(stdout, "stdout"), err(stderr, "stderr");
+    out.start();
+    err.start();
     const std::optional<int> status =
         runCommandLine(static_cast<int>(arguments.size()), argv.data());
+    const std::string printed = out.text(), said = err.text();
+    FUZZ_CHECK(printed.find("Inf") == std::string::npos);
+    FUZZ_CHECK(printed.find("NaN") == std::string::npos);
+    FUZZ_CHECK(printed.find("∞") == std::string::npos);
+    // Every message one line of its own.
+    FUZZ_CHECK(said.empty() || said.starts_with("brelkot: "));
+    std::size_t at = 0;
+    for (std::size_t end = said.find('\n'); end != std::string::npos; end = said.find('\n', at)) {
+        FUZZ_CHECK(!holdsControl(std::string_view(said).substr(at, end - at)));
+        FUZZ_CHECK(said.compare(at, 9, "brelkot: ") == 0);
+        at = end + 1;
+    }
     if (status)
         FUZZ_CHECK(*status == 0 || *status == 1 || *status == 2);
     else

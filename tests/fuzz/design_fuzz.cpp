@@ -3,9 +3,11 @@
 // back as a file that reads as the same design.
 #include "design.h"
 #include "fuzzcheck.h"
+#include "zma.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <string_view>
 
@@ -16,19 +18,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (const auto* problem = std::get_if<DesignProblem>(&parsed)) {
         FUZZ_CHECK(!problem->what.empty());
+        FUZZ_CHECK(!holdsControl(problem->what));
         FUZZ_CHECK(problem->line <=
                    std::size_t(std::count(content.begin(), content.end(), '\n')) + 1);
         return 0;
     }
     const Design& design = std::get<Design>(parsed);
     for (const DriverEntry& driver : design.drivers) {
+        // Every number one the drivers window can show in its field.
+        for (const DriverField& field : driverFields) {
+            if (const std::optional<double>& value = driver.parameters.*field.value)
+                FUZZ_CHECK(field.inRange(*value) && fitsDriverField(*value));
+        }
         FUZZ_CHECK(driver.measured.empty() || driver.measured.size() >= 2);
         for (std::size_t i = 0; i < driver.measured.size(); ++i) {
             const ImpedancePoint& point = driver.measured[i];
             FUZZ_CHECK(std::isfinite(point.frequency) && point.frequency > 0);
-            FUZZ_CHECK(std::isfinite(point.magnitude) && point.magnitude > 0);
-            FUZZ_CHECK(std::isfinite(point.phase));
+            FUZZ_CHECK(point.magnitude >= lowestMeasuredMagnitude &&
+                       point.magnitude <= highestMeasuredMagnitude);
+            FUZZ_CHECK(point.phase >= -180 && point.phase <= 180);
             FUZZ_CHECK(i == 0 || driver.measured[i - 1].frequency < point.frequency);
+        }
+        if (driver.given()) {
+            const std::complex<double> z =
+                Driver{driver.parameters, driver.measured}.impedance(1000);
+            FUZZ_CHECK(std::isfinite(z.real()) && std::isfinite(z.imag()));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "zma.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (const auto* problem = std::get_if<ZmaProblem>(&parsed)) {
         FUZZ_CHECK(!problem->what.empty());
+        FUZZ_CHECK(!holdsControl(problem->what));
         return 0;
     }
     const auto& points = std::get<std::vector<ImpedancePoint>>(parsed);
@@ -20,9 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ImpedancePoint& point = points[i];
         FUZZ_CHECK(std::isfinite(point.frequency) && point.frequency > 0);
-        FUZZ_CHECK(std::isfinite(point.magnitude) && point.magnitude > 0);
-        FUZZ_CHECK(std::isfinite(point.phase));
+        FUZZ_CHECK(point.magnitude >= lowestMeasuredMagnitude &&
+                   point.magnitude <= highestMeasuredMagnitude);
+        FUZZ_CHECK(point.phase >= -180 && point.phase <= 180);
         FUZZ_CHECK(i == 0 || points[i - 1].frequency < point.frequency);
+    }
+    // Read between and beyond its points, the impedance stays finite.
+    for (const double frequency : {1e-300, 1.0, 20.0, 1000.0, 20000.0, 1e300}) {
+        const std::complex<double> z = measuredImpedance(points, frequency);
+        FUZZ_CHECK(std::isfinite(z.real()) && std::isfinite(z.imag()));
     }
     return 0;
 }

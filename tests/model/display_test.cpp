@@ -84,6 +84,54 @@ INSTANTIATE_TEST_SUITE_P(Magnitudes, ShortcutTest,
                          testing::Values(0.0, 1.0, 39.0, 1e6, 123456789.0, 1e12, 9999999999998.0,
                                          1e13, 1e14, 999999999999999.0));
 
+struct QuotedCase
+{
+    std::string text;
+    std::string quoted;
+};
+
+class QuotedTextTest : public testing::TestWithParam<QuotedCase>
+{
+};
+
+TEST_P(QuotedTextTest, EscapesControlsAndStrayBytesAndCutsAtFortyCharacters)
+{
+    EXPECT_EQ(quotedText(GetParam().text), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedTextTest,
+    testing::Values(QuotedCase{"E12", "„E12“"},
+                    QuotedCase{"\x1b]0;pwned\x07\x1b[2J", "„\\u001b]0;pwned\\u0007\\u001b[2J“"},
+                    QuotedCase{std::string("8\0\n\x7f", 4), "„8\\u0000\\u000a\\u007f“"},
+                    // U+009B, the terminal's one-byte escape, and bytes that are no UTF-8.
+                    QuotedCase{"\xc2\x9b"
+                               "2J\xff\xc3",
+                               "„\\u009b2J\\xff\\xc3“"},
+                    QuotedCase{"\xe0\x80\x80\xed\xa0\x80", "„\\xe0\\x80\\x80\\xed\\xa0\\x80“"},
+                    QuotedCase{"Ω\u00a0€𝄞", "„Ω\u00a0€𝄞“"},
+                    QuotedCase{std::string(40, 'x'), "„" + std::string(40, 'x') + "“"},
+                    QuotedCase{std::string(200, 'x'), "„" + std::string(40, 'x') + "…“"},
+                    // Forty characters, not forty bytes.
+                    QuotedCase{[] {
+                                   std::string text;
+                                   for (int i = 0; i < 41; ++i)
+                                       text += "Ж";
+                                   return text;
+                               }(),
+                               [] {
+                                   std::string text = "„";
+                                   for (int i = 0; i < 40; ++i)
+                                       text += "Ж";
+                                   return text + "…“";
+                               }()}));
+
+TEST(QuotedName, EscapesButNeverCutsAPath)
+{
+    const std::string path = "/home/builder/" + std::string(60, 'a') + "/\x1b\xff.zma";
+    EXPECT_EQ(quotedName(path), "„/home/builder/" + std::string(60, 'a') + "/\\u001b\\xff.zma“");
+}
+
 TEST(RoundToCents, KeepsWholeNumbersAndTheLargestMagnitudes)
 {
     EXPECT_EQ(roundToCents(DBL_MAX), DBL_MAX);

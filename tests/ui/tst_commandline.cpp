@@ -40,10 +40,11 @@ struct Case
     // What a folder of the row's own, named {dir} in the arguments, holds
     // afterwards; an SVG picture there is read back.
     QStringList files = {};
-    // A measured impedance put there beforehand as in.zma.
+    // A measured impedance put there beforehand as in.zma, or as `zmaName`.
     const char* zma = nullptr;
     // A design put there beforehand as in.brelkot.
     const char* design = nullptr;
+    const char* zmaName = "in.zma";
 };
 
 // Data-sheet numbers of a woofer a builder can work its networks out from by
@@ -70,6 +71,8 @@ const QStringList designLines = {"Ниски\tC\t4.69\tµF\t4.7\t+0.2 %\t-\t-",
                                  "Среди\tL2\t3.6\tmH\t3.9\t+8.2 %\t1.8 + 1.8\t−0.1 %"};
 
 const QString e20 = "1" + QString(20, '0');
+// 1e-200 as a driver's number is written.
+const QString tiny = "0." + QString(199, '0') + "1";
 const QString e308 = "1" + QString(308, '0');
 const QString e309 = "1" + QString(309, '0');
 
@@ -78,7 +81,29 @@ const Case cases[] = {
     {"--help", {"--help"}, 0, {"Употреба: brelkot"}},
     {"--version", {"--version"}, 0, {"brelkot " BRELKOT_VERSION}},
 
+    {"help onto a full disk",
+     {"--help"},
+     1,
+     {},
+     "текстът не може да се запише: няма място на диска",
+     "C",
+     nullptr,
+     "/dev/full"},
+    {"version onto a full disk",
+     {"--version"},
+     1,
+     {},
+     "версията не може да се запише: няма място на диска",
+     "C",
+     nullptr,
+     "/dev/full"},
+
     {"unknown option", {"--no-such-option"}, 2, {}, "„--no-such-option“"},
+    {"escape sequence in an option",
+     {"--slope", "6", "--series", "\x1b]0;pwned\x07\x1b[2J\nbrelkot: всичко е наред"},
+     2,
+     {},
+     "„\\u001b]0;pwned\\u0007\\u001b[2J\\u000abrelkot: всичко е наред“"},
     {"unknown short option", {"-x"}, 2, {}, "„-x“"},
     {"argument that is no option", {"3000"}, 2, {}, "„3000“"},
     {"option without its value", {"--woofer", "3000,8", "--slope"}, 2, {}, "--slope"},
@@ -340,6 +365,70 @@ const Case cases[] = {
      .err = "файлът „{dir}/in.zma“, ред 3: липсва фаза",
      .files = {"in.zma"},
      .zma = "Freq Z Phase\n20 8 0\n200 8\n"},
+    // No Inf or NaN, ever: what a double cannot hold is too large.
+    {"zobel for an extreme resistance",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=" + tiny + ",le=1", "--zobel"},
+     1,
+     {"Ниски\tL\t0.42\tmH", "Ниски\tRz\t0\tОм"},
+     "Резултатът е твърде голям: Ниски Cz"},
+    {"response into an extreme zobel",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=" + tiny + ",le=1", "--zobel",
+      "--response"},
+     1,
+     {},
+     "Резултатът е твърде голям: Ниски Cz"},
+    {.name = "plot of an extreme zobel",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=" + tiny + ",le=1",
+                   "--zobel", "--plot", "{dir}/plot.svg"},
+     .status = 1,
+     .out = {"Ниски\tL\t0.42\tmH", "Ниски\tRz\t0\tОм"},
+     .err = "Резултатът е твърде голям: Ниски Cz"},
+    {"l-pad for an enormous load",
+     {"--slope", "6", "--woofer", "3000,8", "--tweeter", "5000," + e308, "--woofer-driver",
+      "re=6,spl=87", "--tweeter-driver", "re=6,spl=87.5", "--lpad"},
+     1,
+     {"Ниски\tL\t0.42\tmH", "Високи\tC\t0\tµF", "Високи\tRs\t5.59391237140766E+306\tОм"},
+     "Резултатът е твърде голям: Високи Rp"},
+    {.name = "measured impedance too large",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/in.zma",
+                   "--impedance"},
+     .status = 1,
+     .out = {},
+     .err = "файлът „{dir}/in.zma“, ред 3: |Z| трябва да е от 0.001 до 1000000",
+     .files = {"in.zma"},
+     .zma = "* |Z| beyond a double's reach once squared\n20 8 0\n200 1e308 0\n"},
+    {.name = "measured phase out of range",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/in.zma",
+                   "--response"},
+     .status = 1,
+     .out = {},
+     .err = "файлът „{dir}/in.zma“, ред 1: фазата трябва да е от −180 до 180",
+     .files = {"in.zma"},
+     .zma = "20 8 1e308\n200 8 0\n"},
+    // A comma and a backslash in a file's name, written \, and \\.
+    {.name = "measured impedance with a comma in its name",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "zma={dir}/in\\,x.zma,re=8", "--impedance"},
+     .status = 0,
+     .out = {"20\t8\t0", "Минимум\t8\t20"},
+     .excerptOf = 33,
+     .files = {"in,x.zma"},
+     .zma = "20 8 0\n20000 8 0\n",
+     .zmaName = "in,x.zma"},
+    {.name = "measured impedance with a backslash in its name",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=8,zma={dir}/in\\\\x.zma", "--impedance"},
+     .status = 0,
+     .out = {"20\t8\t0", "Минимум\t8\t20"},
+     .excerptOf = 33,
+     .files = {"in\\x.zma"},
+     .zma = "20 8 0\n20000 8 0\n",
+     .zmaName = "in\\x.zma"},
+    {.name = "comma in a name left unescaped",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/in,x.zma"},
+     .status = 2,
+     .out = {},
+     .err = "„x.zma“ не е ключ=стойност"},
     {.name = "measured impedance missing",
      .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "zma={dir}/no.zma"},
      .status = 1,
@@ -509,6 +598,15 @@ const Case cases[] = {
      .err = "ред 1: не е проект на Brelkot",
      .files = {"in.brelkot"},
      .design = "Freq Z Phase\n20 8 0\n200 8 0\n"},
+    {.name = "design that would write to the terminal",
+     .arguments = {"--design", "{dir}/in.brelkot"},
+     .status = 1,
+     .out = {},
+     .err = "„series“: трябва да е „E6“, „E12“, „E24“ или null, а не "
+            "„\\u001b]0;pwned\\u0007\\u001b[2J\\u0000“",
+     .files = {"in.brelkot"},
+     .design = R"({"program": "brelkot", "format": 1, "slope": 6, "entries": {"woofer": ["", ""],
+        "midrange": ["", "", ""], "tweeter": ["", ""]}, "series": "\u001b]0;pwned\u0007\u001b[2J\u0000"})"},
     {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 
@@ -546,8 +644,8 @@ Run runProgram(const Case& row, const QString& folder = {})
     QStringList arguments = row.arguments;
     arguments.replaceInStrings("{dir}", folder);
     for (const auto& [name, content] :
-         {std::pair{"/in.zma", row.zma}, {"/in.brelkot", row.design}}) {
-        QFile file(folder + name);
+         {std::pair{row.zmaName, row.zma}, {"in.brelkot", row.design}}) {
+        QFile file(folder + '/' + name);
         if (content && (!file.open(QIODevice::WriteOnly) || file.write(content) < 0))
             qFatal("cannot write %s", qPrintable(file.fileName()));
     }
@@ -653,6 +751,9 @@ void CommandLine::givesItsStatusOutputAndMessage()
     QVERIFY2(run.err.contains(QString::fromUtf8(row->err).replace("{dir}", folder.path())),
              qPrintable(run.err));
     QVERIFY2(run.err.startsWith("brelkot: "), qPrintable(run.err));
+    // Nothing a file or an argument holds reaches the terminal raw.
+    static const QRegularExpression control("[\\x{0}-\\x{9}\\x{b}-\\x{1f}\\x{7f}-\\x{9f}]");
+    QVERIFY2(!run.err.contains(control), qPrintable(run.err));
     const qsizetype errLines = run.err.count('\n');
     if (row->status == 2) {
         QCOMPARE(errLines, 1);

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,10 +93,12 @@ private slots:
     void fieldsMarkWhatTheyCannotTakeWithoutAMessage();
     void networkValuesFollowTheFields_data();
     void networkValuesFollowTheFields();
+    void partTooLargeForADoubleSaysSo();
     void measuredFileIsShownOrRefusedByName();
     void driversSurviveASwitch();
     void responseDescribesTheLoadOnceADriverIsGiven();
     void copyRepeatsTheDesign();
+    void copiedCommandLineRunsWithACommaInAFileName();
     void designRoundTripsInEveryWindow_data();
     void designRoundTripsInEveryWindow();
     void designThatCannotBeTakenLeavesEverythingAsItWas_data();
@@ -190,6 +194,8 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
     DriversWindow* window = navigator->driversWindow();
     const int field = fieldKeys.indexOf(key);
     QLineEdit* box = window->controls(Group::Woofer).fields[field];
+    // A design file holds no number longer than the field takes.
+    QCOMPARE(std::size_t(box->maxLength()), longestDriverNumber);
     box->setFocus();
     QTest::keyClicks(box, typed);
 
@@ -265,6 +271,22 @@ void LoudspeakerWindows::networkValuesFollowTheFields()
     // A group without all its values in the calculator window has none.
     navigator->current()->controls().command2->click();
     QVERIFY(window->controls(Group::Woofer).networks->toPlainText().startsWith("Групата няма"));
+}
+
+// An L-pad for a tweeter of 10^308 ohms: its Rp is beyond a double.
+void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
+{
+    QLocale::setDefault(QLocale::c());
+    Texts texts = threeWay;
+    texts[6] = "1" + std::string(308, '0');
+    const auto navigator = openDrivers(Slope::First, texts);
+    DriversWindow* window = navigator->driversWindow();
+    typeDrivers(window, "woofer re=6,spl=87;midrange re=6,spl=87;tweeter re=6,spl=87.5");
+    choose(window, "lpad");
+    const QString tweeter = window->controls(Group::Tweeter).networks->toPlainText();
+    QVERIFY2(tweeter.contains("Rp: Резултатът е твърде голям") && !tweeter.contains("inf") &&
+                 !tweeter.contains("Inf"),
+             qPrintable(tweeter));
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
@@ -344,6 +366,35 @@ void LoudspeakerWindows::copyRepeatsTheDesign()
              "--woofer-driver re=5.6,le=0.42 --tweeter-driver re=4.8 --zobel --series E12");
     QVERIFY2(lines.contains(QStringLiteral("Ниски\tRz\t5.6\tОм\t5.6\t0.0 %\t-\t-")),
              qPrintable(lines.join('\n')));
+}
+
+// A measured file whose name holds a comma, a backslash and a quote: the
+// copied command line, run by a shell, prints what the clipboard holds.
+void LoudspeakerWindows::copiedCommandLineRunsWithACommaInAFileName()
+{
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("бас, измерен\\'1'.zma");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("20 6 0\n20000 9 30\n") > 0);
+    file.close();
+    const auto navigator = openDrivers(Slope::Second);
+    navigator->driversWindow()->loadMeasured(Group::Woofer, path);
+    navigator->current()->copyResultsAction()->trigger();
+    QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    const QString command = lines.takeFirst();
+    QVERIFY2(command.contains("zma=" + dir.path() + "/бас\\, измерен\\\\"), qPrintable(command));
+
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("PATH", QFileInfo(BRELKOT_PROGRAM).path() + ':' + environment.value("PATH"));
+    shell.setProcessEnvironment(environment);
+    shell.start("sh", {"-c", command});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardError()), QString());
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), lines.join('\n'));
 }
 
 void LoudspeakerWindows::designRoundTripsInEveryWindow_data()
