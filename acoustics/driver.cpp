@@ -10,8 +10,21 @@
 
 using Complex = std::complex<double>;
 
-Complex modelledImpedance(const DriverParameters& driver, double frequency)
+DriverParameters inBox(const DriverParameters& given)
 {
+    DriverParameters driver = given;
+    if (driver.hasBox() && driver.hasResonance()) {
+        const double scale = std::sqrt(1 + *driver.vas / *driver.vb);
+        *driver.fs *= scale;
+        *driver.qes *= scale;
+        *driver.qms *= scale;
+    }
+    return driver;
+}
+
+Complex modelledImpedance(const DriverParameters& given, double frequency)
+{
+    const DriverParameters driver = inBox(given);
     Complex z = driver.re.value_or(0);
     if (driver.le)
         z += Complex(0, 2 * std::numbers::pi * frequency * *driver.le * 1e-3);

@@ -18,21 +18,57 @@ struct ImpedancePoint
     bool operator==(const ImpedancePoint&) const = default;
 };
 
-// A loudspeaker as its data sheet gives it; what is not given is absent.
+// One line of a measured response (FRD): the level in dB SPL at 2.83 V and
+// 1 m on the loudspeaker's axis, and the phase in degrees as the file has
+// it, wrapped or not.
+struct ResponsePoint
+{
+    double frequency;
+    double level;
+    double phase; // 0 where the file has no phase
+
+    bool operator==(const ResponsePoint&) const = default;
+};
+
+// A loudspeaker's measured response: its points by rising frequency, and
+// whether its file gave the phase or the program is to work out the minimum
+// phase of its level.
+struct MeasuredResponse
+{
+    std::vector<ResponsePoint> points; // empty: none measured
+    bool phaseMeasured = false;
+
+    bool operator==(const MeasuredResponse&) const = default;
+};
+
+// A loudspeaker as its data sheet gives it, with its closed box and where it
+// sits on the baffle; what is not given is absent.
 struct DriverParameters
 {
-    std::optional<double> re;  // voice coil resistance, ohms
-    std::optional<double> le;  // voice coil inductance, mH
-    std::optional<double> fs;  // resonance, Hz
-    std::optional<double> qes; // electrical Q at fs
-    std::optional<double> qms; // mechanical Q at fs
-    std::optional<double> spl; // sensitivity, dB SPL at 2.83 V and 1 m
+    std::optional<double> re{};  // voice coil resistance, ohms
+    std::optional<double> le{};  // voice coil inductance, mH
+    std::optional<double> fs{};  // resonance, Hz
+    std::optional<double> qes{}; // electrical Q at fs
+    std::optional<double> qms{}; // mechanical Q at fs
+    std::optional<double> spl{}; // sensitivity, dB SPL at 2.83 V and 1 m
+    std::optional<double> vas{}; // the air its suspension is as stiff as, litres
+    std::optional<double> vb{};  // its closed box, litres
+    std::optional<double> y{};   // its centre's height on the baffle, mm
+    std::optional<double> z{};   // how far its acoustic centre lies behind the baffle, mm
 
     bool operator==(const DriverParameters&) const = default;
 
     // fs, Qes and Qms, which only together describe the resonance.
     bool hasResonance() const { return fs && qes && qms; }
+    // Vas and Vb, which only together describe a closed box, and only of a
+    // resonance.
+    bool hasBox() const { return vas && vb; }
 };
+
+// The numbers as the driver works in its box: in a closed box of Vb the
+// air's stiffness adds to the suspension's, α = Vas/Vb, and fs, Qes and Qms
+// each become √(1 + α) times larger; without a box, as given.
+DriverParameters inBox(const DriverParameters& driver);
 
 // One number of a data sheet as a builder gives it: its key on the command
 // line and in a design file, and the range a value must lie in.
@@ -51,6 +87,8 @@ struct DriverField
     std::string rangeText() const;
 };
 
+// The data sheet's numbers, each a field of the drivers window and a key of a
+// design file.
 inline constexpr std::array<DriverField, 6> driverFields = {{
     {"re", &DriverParameters::re, 0, 1000, true},
     {"le", &DriverParameters::le, 0, 1000, false},
@@ -58,6 +96,20 @@ inline constexpr std::array<DriverField, 6> driverFields = {{
     {"qes", &DriverParameters::qes, 0, 1000, true},
     {"qms", &DriverParameters::qms, 0, 1000, true},
     {"spl", &DriverParameters::spl, 0, 200, false},
+}};
+
+// The numbers of the box and of the driver's place on the baffle, keys of a
+// driver on the command line; `y` and `z` may begin with a minus sign.
+struct PlaceField
+{
+    DriverField field;
+    bool signedNumber;
+};
+inline constexpr std::array<PlaceField, 4> placeFields = {{
+    {{"vas", &DriverParameters::vas, 0, 10000, true}, false},
+    {{"vb", &DriverParameters::vb, 0, 10000, true}, false},
+    {{"y", &DriverParameters::y, -5000, 5000, false}, true},
+    {{"z", &DriverParameters::z, -500, 500, false}, true},
 }};
 
 // A data-sheet number as typed: digits with at most one decimal point, no
@@ -73,11 +125,13 @@ inline constexpr std::size_t longestDriverNumber = 40;
 bool fitsDriverField(double value);
 
 // A group's real loudspeaker: its data-sheet numbers and, where a builder
-// measured it, its impedance, which then stands for the numbers' own.
+// measured it, its impedance, which then stands for the numbers' own, and
+// its response, which then stands for the data sheet's model of it.
 struct Driver
 {
-    DriverParameters parameters;
-    std::vector<ImpedancePoint> measured; // by rising frequency; empty: not measured
+    DriverParameters parameters{};
+    std::vector<ImpedancePoint> measured{}; // by rising frequency; empty: not measured
+    MeasuredResponse response{};
 
     bool operator==(const Driver&) const = default;
 
@@ -86,7 +140,8 @@ struct Driver
 };
 
 // The data-sheet model: Re + jωLe + Res / (1 + jQms(f/fs − fs/f)) with
-// Res = Re·Qms/Qes, each term only where its numbers are given.
+// Res = Re·Qms/Qes, each term only where its numbers are given, in its box
+// where it has one.
 std::complex<double> modelledImpedance(const DriverParameters& driver, double frequency);
 
 // A measurement read between its points: |Z| and phase each linearly against

@@ -4,12 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr Group groups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
-
-} // namespace
-
 double designLoad(const Crossover& crossover, Group group, const Values& inputs)
 {
     for (const Input& input : crossover.inputs) {
@@ -23,7 +17,7 @@ std::optional<double> referenceSensitivity(const Crossover& crossover, const Val
                                            const Drivers& drivers)
 {
     std::optional<double> least;
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         if (!crossover.given(group, inputs))
             continue;
         const std::optional<Driver>& driver = drivers[indexOf(group)];
@@ -51,7 +45,7 @@ std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& 
     using enum Branch;
     const std::optional<double> reference = referenceSensitivity(crossover, inputs, drivers);
     std::vector<NetworkPart> parts;
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const std::optional<Driver>& driver = drivers[indexOf(group)];
         if (!crossover.given(group, inputs) || !driver)
             continue;

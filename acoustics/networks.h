@@ -13,11 +13,6 @@
 // group drives the resistor of its Rвг, as the filter was designed for.
 using Drivers = std::array<std::optional<Driver>, 3>;
 
-constexpr std::size_t indexOf(Group group)
-{
-    return static_cast<std::size_t>(group);
-}
-
 // The networks a builder adds between a group's filter and its loudspeaker,
 // each to every group whose driver has what it needs.
 struct NetworkChoices

@@ -27,8 +27,6 @@ Complex impedance(Component kind, double value, double frequency)
     return value;
 }
 
-constexpr Group allGroups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
-
 const Drivers noDrivers;
 
 } // namespace

@@ -401,7 +401,7 @@ Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (!given[i])
             continue;
-        Driver driver{given[i]->parameters, {}};
+        Driver driver{given[i]->parameters, {}, {}};
         if (given[i]->zma) {
             auto read = readZma(*given[i]->zma);
             if (const std::string* message = std::get_if<std::string>(&read)) {

@@ -24,14 +24,12 @@ Drivers driversOf(const DriverEntries& entries)
     Drivers drivers;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].given())
-            drivers[i] = Driver{entries[i].parameters, entries[i].measured};
+            drivers[i] = Driver{entries[i].parameters, entries[i].measured, {}};
     }
     return drivers;
 }
 
 namespace {
-
-constexpr Group groups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
 
 // Each group's key in the file, by group in window order.
 constexpr std::string_view groupKeys[] = {"woofer", "midrange", "tweeter"};
@@ -489,7 +487,7 @@ void readEntries(const QJsonValue& value, const Location& place, Design& design)
     const QJsonObject entries = objectAt(value, place);
     checkKeys(entries, {groupKeys[0], groupKeys[1], groupKeys[2]}, place);
     const Crossover& described = crossover(design.slope);
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const std::string_view key = groupKeys[indexOf(group)];
         const Location groupPlace = place.member(key, std::string(caption(group)));
         const QJsonArray texts = arrayAt(required(entries, key, place), groupPlace);
@@ -599,7 +597,7 @@ void readDrivers(const QJsonValue& value, const Location& place, Design& design)
         return;
     const QJsonObject drivers = objectAt(value, place);
     checkKeys(drivers, {groupKeys[0], groupKeys[1], groupKeys[2]}, place);
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const std::string_view groupKey = groupKeys[indexOf(group)];
         const QJsonValue member = memberOf(drivers, groupKey);
         if (member.isUndefined())
@@ -739,7 +737,7 @@ std::string designText(const Design& design)
     out.member("entries");
     out.open();
     const Crossover& described = crossover(design.slope);
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         out.member(groupKeys[indexOf(group)]);
         const char* separator = "[";
         for (std::size_t i = 0; i < described.inputs.size(); ++i) {
@@ -769,7 +767,7 @@ std::string designText(const Design& design)
 
     out.member("drivers");
     out.open();
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         out.member(groupKeys[indexOf(group)]);
         writeDriver(out, design.drivers[indexOf(group)]);
     }

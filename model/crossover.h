@@ -33,6 +33,15 @@ constexpr std::string_view caption(Group group)
     return "Високи";
 }
 
+// Every group, in window order: woofer, midrange, tweeter.
+inline constexpr std::array<Group, 3> allGroups = {Group::Woofer, Group::Midrange, Group::Tweeter};
+
+// A group's place in window order, for what is kept per group.
+constexpr std::size_t indexOf(Group group)
+{
+    return static_cast<std::size_t>(group);
+}
+
 // What a component is: a capacitor in microfarads, a coil in millihenries or
 // a resistor in ohms. The windows' filters are capacitors and coils; the
 // networks added to a real loudspeaker have resistors too.

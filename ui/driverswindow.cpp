@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr Group groups[] = {Group::Woofer, Group::Midrange, Group::Tweeter};
-
 // A data-sheet number as its field shows it: the shortest text that reads
 // back as the same number, with the locale's decimal separator.
 QString fieldText(double value)
@@ -98,7 +96,7 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     static_assert(std::tuple_size_v<decltype(GroupControls::fields)> == driverFields.size(),
                   "a field for every number of the data sheet");
 
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const GroupControls& controls = m_groups[indexOf(group)];
         for (std::size_t i = 0; i < controls.fields.size(); ++i) {
             connect(controls.fields[i], &QLineEdit::textChanged, this,
@@ -177,7 +175,7 @@ void DriversWindow::fieldChanged(Group group, std::size_t field)
 
 void DriversWindow::fillFields()
 {
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const DriverParameters& parameters = m_drivers->entries()[indexOf(group)].parameters;
         const GroupControls& controls = m_groups[indexOf(group)];
         for (std::size_t i = 0; i < controls.fields.size(); ++i) {
@@ -196,7 +194,7 @@ void DriversWindow::fillFields()
 void DriversWindow::showMeasured()
 {
     const std::string separator = decimalSeparator();
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
         QString text;
         if (!entry.measured.empty()) {
@@ -223,7 +221,7 @@ void DriversWindow::showNetworks()
     const bool everySensitivity =
         m_crossover &&
         referenceSensitivity(*m_crossover, m_values, loudspeakers.drivers).has_value();
-    for (Group group : groups) {
+    for (Group group : allGroups) {
         QStringList lines;
         const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
         if (!m_crossover || !m_crossover->given(group, m_values)) {

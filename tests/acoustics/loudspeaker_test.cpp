@@ -48,7 +48,7 @@ Response responseOf(const Design& design)
 Drivers only(Group group, const DriverParameters& parameters)
 {
     Drivers drivers;
-    drivers[indexOf(group)] = Driver{parameters, {}};
+    drivers[indexOf(group)] = Driver{parameters, {}, {}};
     return drivers;
 }
 
@@ -84,9 +84,10 @@ TEST_P(ImpedancePeakTest, IsReTimesOnePlusQmsOverQesAtFs)
 
 INSTANTIATE_TEST_SUITE_P(
     Loudspeakers, ImpedancePeakTest,
-    testing::Values(PeakCase{"Woofer", {5.6, {}, 38, 0.39, 3.1, {}}},    // 50.1 ohms
-                    PeakCase{"Tweeter", {4.7, {}, 800, 0.8, 2.5, {}}},   // 19.4 ohms
-                    PeakCase{"HighQWoofer", {7.0, {}, 25, 0.3, 8, {}}}), // 193.7 ohms
+    testing::Values(
+        PeakCase{"Woofer", {.re = 5.6, .fs = 38, .qes = 0.39, .qms = 3.1}},    // 50.1 ohms
+        PeakCase{"Tweeter", {.re = 4.7, .fs = 800, .qes = 0.8, .qms = 2.5}},   // 19.4 ohms
+        PeakCase{"HighQWoofer", {.re = 7.0, .fs = 25, .qes = 0.3, .qms = 8}}), // 193.7 ohms
     [](const auto& info) { return info.param.name; });
 
 struct CompensationCase
@@ -129,12 +130,14 @@ constexpr NetworkChoices zobel{true, false, false}, notch{false, true, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Loudspeakers, CompensationTest,
-    testing::Values(CompensationCase{"ZobelOnAWoofer", {5.6, 0.9, {}, {}, {}, {}}, zobel},
-                    CompensationCase{"ZobelOnALongCoil", {3.2, 1.5, {}, {}, {}, {}}, zobel},
-                    CompensationCase{"ZobelOnATweeter", {6.0, 0.05, {}, {}, {}, {}}, zobel},
-                    CompensationCase{"NotchOnAWoofer", {5.6, {}, 38, 0.39, 3.1, {}}, notch},
-                    CompensationCase{"NotchOnATweeter", {4.7, {}, 800, 0.8, 2.5, {}}, notch},
-                    CompensationCase{"NotchOnAHighQWoofer", {7.0, {}, 25, 0.3, 8, {}}, notch}),
+    testing::Values(
+        CompensationCase{"ZobelOnAWoofer", {.re = 5.6, .le = 0.9}, zobel},
+        CompensationCase{"ZobelOnALongCoil", {.re = 3.2, .le = 1.5}, zobel},
+        CompensationCase{"ZobelOnATweeter", {.re = 6.0, .le = 0.05}, zobel},
+        CompensationCase{"NotchOnAWoofer", {.re = 5.6, .fs = 38, .qes = 0.39, .qms = 3.1}, notch},
+        CompensationCase{"NotchOnATweeter", {.re = 4.7, .fs = 800, .qes = 0.8, .qms = 2.5}, notch},
+        CompensationCase{
+            "NotchOnAHighQWoofer", {.re = 7.0, .fs = 25, .qes = 0.3, .qms = 8}, notch}),
     [](const auto& info) { return info.param.name; });
 
 struct PadCase
@@ -157,8 +160,8 @@ TEST_P(LPadTest, BringsTheTweeterDownToTheWoofer)
     const double r = 8, woofersSpl = 87;
     const Values values{.fc = 2000, .rvg = r, .fc3 = 2000, .rvg2 = r};
     Drivers drivers;
-    drivers[indexOf(Group::Woofer)] = Driver{{r, {}, {}, {}, {}, woofersSpl}, {}};
-    drivers[indexOf(Group::Tweeter)] = Driver{{r, {}, {}, {}, {}, woofersSpl + row.above}, {}};
+    drivers[indexOf(Group::Woofer)] = Driver{{.re = r, .spl = woofersSpl}, {}, {}};
+    drivers[indexOf(Group::Tweeter)] = Driver{{.re = r, .spl = woofersSpl + row.above}, {}, {}};
     const Design design{row.slope, values, drivers, {false, false, true}};
     const std::vector<NetworkPart> parts =
         networkParts(crossover(row.slope), values, drivers, design.networks);

@@ -126,7 +126,12 @@ Design awkwardNumbers()
     Design design;
     // The longest numbers a field shows, and points at the ends of their ranges.
     design.drivers[0] = {
-        {0.1, 1e-38, 0.30000000000000004, 1.0 / 3, 1000, 200},
+        {.re = 0.1,
+         .le = 1e-38,
+         .fs = 0.30000000000000004,
+         .qes = 1.0 / 3,
+         .qms = 1000,
+         .spl = 200},
         {{0.1, 0.001, -0.0}, {0.30000000000000004, 1e6, -180}, {123456789012345680, 5.6, 1.0 / 3}},
         "\"Бас\"\\\t\x01.zma"};
     return design;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (driver.given()) {
             const std::complex<double> z =
-                Driver{driver.parameters, driver.measured}.impedance(1000);
+                Driver{driver.parameters, driver.measured, {}}.impedance(1000);
             FUZZ_CHECK(std::isfinite(z.real()) && std::isfinite(z.imag()));
         }
     }
