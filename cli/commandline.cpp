@@ -1,7 +1,7 @@
 #include "commandline.h"
 
 #include "crossover.h"
-#include "design.h"
+#include "designfile.h"
 #include "display.h"
 #include "messages.h"
 #include "partslist.h"

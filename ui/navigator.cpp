@@ -1,6 +1,6 @@
 #include "navigator.h"
 
-#include "design.h"
+#include "designfile.h"
 #include "driverset.h"
 #include "driverswindow.h"
 #include "errormessage.h"

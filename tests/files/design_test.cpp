@@ -1,5 +1,6 @@
-#include "design.h"
+#include "designfile.h"
 
+#include "problemprinter.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <fstream>
 #include <ostream>
 #include <string>
-
-// Failures show the line and the text rather than bytes.
-void PrintTo(const DesignProblem& problem, std::ostream* out)
-{
-    *out << problem.line << ": " << problem.what;
-}
 
 namespace {
 
@@ -88,7 +83,7 @@ class DesignRoundTripTest : public testing::TestWithParam<RoundTrip>
 TEST_P(DesignRoundTripTest, ReadsBackWhatItWrote)
 {
     const auto parsed = parseDesign(designText(GetParam().design));
-    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<DesignProblem>(parsed).what;
+    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<FileProblem>(parsed).what;
     EXPECT_EQ(std::get<Design>(parsed), GetParam().design);
 }
 
@@ -170,8 +165,8 @@ TEST_P(DesignProblemTest, NamesTheLineAndWhatIsWrong)
         content.replace(at, row.from.size(), row.to);
     }
     const auto parsed = parseDesign(content);
-    ASSERT_TRUE(std::holds_alternative<DesignProblem>(parsed));
-    const DesignProblem& problem = std::get<DesignProblem>(parsed);
+    ASSERT_TRUE(std::holds_alternative<FileProblem>(parsed));
+    const FileProblem& problem = std::get<FileProblem>(parsed);
     EXPECT_EQ(problem.line, row.line) << problem.what;
     EXPECT_NE(problem.what.find(row.what), std::string::npos) << problem.what;
 }
@@ -251,7 +246,7 @@ TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)
     std::string content = exampleText;
     content.replace(content.find("0.42"), 4, "-1e-400");
     const auto parsed = parseDesign(content);
-    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<DesignProblem>(parsed).what;
+    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<FileProblem>(parsed).what;
     EXPECT_EQ(std::get<Design>(parsed).drivers[0].parameters.le, 0.0);
 }
 

@@ -1,7 +1,7 @@
 // Any bytes as the content of a design file: a design the windows would
 // take, or a problem on a line of the content; and a design read is written
 // back as a file that reads as the same design.
-#include "design.h"
+#include "designfile.h"
 #include "fuzzcheck.h"
 #include "zma.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     const auto parsed = parseDesign(content);
 
-    if (const auto* problem = std::get_if<DesignProblem>(&parsed)) {
+    if (const auto* problem = std::get_if<FileProblem>(&parsed)) {
         FUZZ_CHECK(!problem->what.empty());
         FUZZ_CHECK(!holdsControl(problem->what));
         FUZZ_CHECK(problem->line <=

@@ -1,5 +1,5 @@
 #include "application.h"
-#include "design.h"
+#include "designfile.h"
 #include "driverset.h"
 #include "driverswindow.h"
 #include "messagewatcher.h"
