@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "filedialog.h"
 #include "picture.h"
 #include "pictures.h"
 #include "textboxstyle.h"
@@ -26,6 +27,8 @@ void identifyApplication()
     auto* qtTexts = new QTranslator(qApp);
     if (qtTexts->load(QStringLiteral(":/translations/qtbase_bg.qm")))
         QCoreApplication::installTranslator(qtTexts);
+    // What that catalogue lacks of the file dialogs' texts.
+    QCoreApplication::installTranslator(new FileDialogTexts(qApp));
 
     // The windows' default font, which every control but the woofer's three
     // text boxes uses, and the message boxes with them. Set here, before any
