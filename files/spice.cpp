@@ -1,0 +1,357 @@
+#include "spice.h"
+
+#include "display.h"
+#include "response.h"
+#include "savefile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+// The node of a group's loudspeaker, and the start of the names of the
+// group's elements and other nodes.
+std::string nodeOf(Group group)
+{
+    switch (group) {
+    case Group::Woofer:
+        return "woofer";
+    case Group::Midrange:
+        return "midrange";
+    case Group::Tweeter:
+        break;
+    }
+    return "tweeter";
+}
+
+char letterOf(Component kind)
+{
+    switch (kind) {
+    case Component::Capacitor:
+        return 'C';
+    case Component::Coil:
+        return 'L';
+    case Component::Resistor:
+        break;
+    }
+    return 'R';
+}
+
+// The power of ten of a component's unit: µF, mH or ohms.
+int exponentOf(Component kind)
+{
+    switch (kind) {
+    case Component::Capacitor:
+        return -6;
+    case Component::Coil:
+        return -3;
+    case Component::Resistor:
+        break;
+    }
+    return 0;
+}
+
+// `value` times ten to `shift` in exponent form ("4.69e-06"): the shortest
+// digits that read back as `value`, with the exponent moved rather than the
+// number multiplied, so that no rounding adds digits. std::to_chars writes
+// the C locale's point whatever the locale.
+std::string exponentText(double value, int shift)
+{
+    char digits[32];
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific).ptr;
+    const std::string_view text(digits, std::size_t(end - digits));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 2, end, exponent);
+    exponent = (text[e + 1] == '-' ? -exponent : exponent) + shift;
+    const std::string magnitude = std::to_string(std::abs(exponent));
+    return std::string(text.substr(0, e + 1)) + (exponent < 0 ? '-' : '+') +
+           (magnitude.size() < 2 ? "0" : "") + magnitude;
+}
+
+// What a simulator takes as a value: positive, neither 0 nor subnormal
+// nor infinite in its SPICE unit.
+bool inRange(double value, int shift)
+{
+    return value > 0 && std::isnormal(value * std::pow(10.0, shift));
+}
+
+// The loudspeaker's numbers as a comment gives them, with the keys of the
+// command line.
+std::string driverNumbers(const DriverParameters& driver)
+{
+    std::string text;
+    const auto add = [&](const DriverField& field) {
+        if (const std::optional<double>& value = driver.*field.value)
+            text +=
+                (text.empty() ? "" : ",") + std::string(field.key) + '=' + numberText(*value, ".");
+    };
+    for (const DriverField& field : driverFields)
+        add(field);
+    // The box changes the circuit; the place on the baffle does not.
+    for (const PlaceField& place : placeFields) {
+        if (place.field.value == &DriverParameters::vas ||
+            place.field.value == &DriverParameters::vb)
+            add(place.field);
+    }
+    return text;
+}
+
+class Netlist
+{
+public:
+    Netlist(const Crossover& crossover, const std::vector<ComponentValue>& components,
+            const std::vector<NetworkPart>& networks, std::optional<Series> series)
+        : m_crossover(crossover), m_networks(networks), m_series(series),
+          m_components(crossover.results.size() + networks.size(), nullptr)
+    {
+        for (const ComponentValue& component : components)
+            m_components[component.order] = &component;
+    }
+
+    void line(std::string_view text)
+    {
+        m_text += text;
+        m_text += '\n';
+    }
+
+    void addGroup(Group group, const Values& inputs, const std::optional<Driver>& driver);
+
+    std::variant<std::string, NetlistProblem> finished()
+    {
+        if (m_problem.unsuggested.empty() && m_problem.outOfRange.empty())
+            return std::move(m_text);
+        return std::move(m_problem);
+    }
+
+private:
+    // One element between two nodes, its value in `shift` powers of ten
+    // of its SPICE unit.
+    void element(Group group, std::size_t order, char letter, std::string_view name,
+                 const std::string& from, const std::string& to, double value, int shift);
+    // A result or a network's part, commented with its line's name: its
+    // exact value or the parts of the series taken for it.
+    void component(std::size_t order, const std::string& from, const std::string& to);
+    void loudspeaker(Group group, const Values& inputs, const std::optional<Driver>& driver,
+                     const std::string& terminal);
+
+    const Crossover& m_crossover;
+    const std::vector<NetworkPart>& m_networks;
+    std::optional<Series> m_series;
+    std::vector<const ComponentValue*> m_components; // by order
+    std::string m_text;
+    NetlistProblem m_problem;
+};
+
+void Netlist::element(Group group, std::size_t order, char letter, std::string_view name,
+                      const std::string& from, const std::string& to, double value, int shift)
+{
+    if (!inRange(value, shift)) {
+        m_problem.outOfRange.push_back({group, order, name});
+        return;
+    }
+    line(std::string(1, letter) + '_' + nodeOf(group) + '_' + std::string(name) + ' ' + from + ' ' +
+         to + ' ' + exponentText(value, shift));
+}
+
+void Netlist::component(std::size_t order, const std::string& from, const std::string& to)
+{
+    const ComponentValue& component = *m_components[order];
+    const Group group = component.group;
+    const std::string comment =
+        "* " + std::string(caption(group)) + ' ' + std::string(component.label) + ' ' +
+        showResult(component.value, ".") + ' ' + std::string(unit(component.kind));
+    const char letter = letterOf(component.kind);
+    const int shift = exponentOf(component.kind);
+    if (!m_series) {
+        line(comment);
+        element(group, order, letter, component.label, from, to, component.value, shift);
+        return;
+    }
+    const std::optional<Suggestion> suggestion = suggest(component.value, *m_series);
+    if (!suggestion) {
+        m_problem.unsuggested.push_back({group, order, component.label});
+        return;
+    }
+    const std::vector<std::int64_t> parts = partsTaken(*suggestion);
+    // The parts are in thousandths of the component's unit.
+    if (parts.size() == 1) {
+        line(comment + ": " + valueText(parts[0], "."));
+        element(group, order, letter, component.label, from, to, double(parts[0]), shift - 3);
+        return;
+    }
+    line(comment + ": " + pairText(*suggestion, "."));
+    const std::string label(component.label);
+    // Capacitors add side by side, coils and resistors one after the other.
+    const bool parallel = component.kind == Component::Capacitor;
+    const std::string middle = parallel ? to : nodeOf(group) + '_' + label;
+    line(std::string(1, letter) + '_' + nodeOf(group) + '_' + label + "a " + from + ' ' + middle +
+         ' ' + exponentText(double(parts[0]), shift - 3));
+    line(std::string(1, letter) + '_' + nodeOf(group) + '_' + label + "b " +
+         (parallel ? from : middle) + ' ' + to + ' ' + exponentText(double(parts[1]), shift - 3));
+}
+
+void Netlist::addGroup(Group group, const Values& inputs, const std::optional<Driver>& driver)
+{
+    const std::string terminal = nodeOf(group);
+    line("");
+    line("* " + std::string(caption(group)));
+    // The components in the line, from the input on: the filter's in series
+    // and the L-pad's Rs; after the last of them comes the loudspeaker's node.
+    int inLine = 0, steps = 0;
+    for (const Result& result : m_crossover.results) {
+        if (result.group != group)
+            continue;
+        inLine += result.place.connection == Connection::InSeries;
+        steps = std::max(steps, result.place.step);
+    }
+    for (const NetworkPart& part : m_networks)
+        inLine += part.group == group && part.branch == Branch::LPadSeries;
+    int passed = 0;
+    std::string node = "in";
+    const auto along = [&](std::size_t order) {
+        const std::string next =
+            ++passed == inLine ? terminal : terminal + '_' + std::to_string(passed);
+        component(order, node, next);
+        node = next;
+    };
+    for (int step = 1; step <= steps; ++step) {
+        for (std::size_t i = 0; i < m_crossover.results.size(); ++i) {
+            const Result& result = m_crossover.results[i];
+            if (result.group != group || result.place.step != step)
+                continue;
+            if (result.place.connection == Connection::InSeries)
+                along(i);
+            else
+                component(i, node, "0");
+        }
+    }
+    const std::size_t first = m_crossover.results.size();
+    for (std::size_t i = 0; i < m_networks.size(); ++i) {
+        if (m_networks[i].group == group && m_networks[i].branch == Branch::LPadSeries)
+            along(first + i);
+    }
+    // Each branch across the line is its parts one after the other, from
+    // the line to ground.
+    const struct
+    {
+        Branch branch;
+        std::string_view name;
+    } branches[] = {
+        {Branch::LPadShunt, "lpad"}, {Branch::Notch, "notch"}, {Branch::Zobel, "zobel"}};
+    for (const auto& [branch, name] : branches) {
+        std::vector<std::size_t> parts;
+        for (std::size_t i = 0; i < m_networks.size(); ++i) {
+            if (m_networks[i].group == group && m_networks[i].branch == branch)
+                parts.push_back(first + i);
+        }
+        std::string from = node;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::string to = k + 1 == parts.size()
+                                       ? "0"
+                                       : terminal + '_' + std::string(name) + std::to_string(k + 1);
+            component(parts[k], from, to);
+            from = to;
+        }
+    }
+    loudspeaker(group, inputs, driver, node);
+}
+
+void Netlist::loudspeaker(Group group, const Values& inputs, const std::optional<Driver>& driver,
+                          const std::string& terminal)
+{
+    const std::string name(caption(group));
+    // After the components, each in its place in the order.
+    std::size_t order = m_components.size();
+    const auto add = [&](char letter, std::string_view label, const std::string& from,
+                         const std::string& to, double value, int shift) {
+        element(group, order++, letter, label, from, to, value, shift);
+    };
+    if (!driver) {
+        const double load = designLoad(m_crossover, group, inputs);
+        line("* " + name + " Rвг " + showResult(load, ".") +
+             " Ом: високоговорителят като резистор");
+        add('R', "load", terminal, "0", load, 0);
+        return;
+    }
+    const std::string measured = "; програмата смята с измерения му импеданс";
+    if (!driver->parameters.re) {
+        const double z = std::abs(measuredImpedance(driver->measured, 1000));
+        line("* " + name + " високоговорител: резистор от |Z| при 1 kHz, " + showResult(z, ".") +
+             " Ом" + measured);
+        add('R', "load", terminal, "0", z, 0);
+        return;
+    }
+    line("* " + name + " високоговорител: " + driverNumbers(driver->parameters) +
+         (driver->measured.empty() ? "" : measured + ", схемата е по данните му"));
+    // Re, Le and the resonance one after the other down to ground, each
+    // where the data sheet gives it, the resonance in its box.
+    const DriverParameters d = inBox(driver->parameters);
+    const bool coil = d.le && *d.le > 0, resonance = d.hasResonance();
+    std::string to = coil || resonance ? terminal + "_re" : "0";
+    add('R', "Re", terminal, to, *d.re, 0);
+    std::string from = to;
+    if (coil) {
+        to = resonance ? terminal + "_le" : "0";
+        add('L', "Le", from, to, *d.le, -3);
+        from = to;
+    }
+    if (resonance) {
+        // Res ∥ Lces ∥ Cmes has the impedance Res / (1 + jQms(f/fs − fs/f)).
+        const double res = *d.re * *d.qms / *d.qes;
+        const double twoPiFs = 2 * std::numbers::pi * *d.fs;
+        add('R', "Res", from, "0", res, 0);
+        add('L', "Lces", from, "0", res / (twoPiFs * *d.qms), 0);
+        add('C', "Cmes", from, "0", *d.qms / (twoPiFs * res), 0);
+    }
+}
+
+} // namespace
+
+std::variant<std::string, NetlistProblem>
+spiceNetlist(const Crossover& crossover, const Values& inputs,
+             const std::vector<ComponentValue>& components,
+             const std::vector<NetworkPart>& networks, const Drivers& drivers,
+             std::optional<Series> series, std::string_view commandLine)
+{
+    std::vector<Unsuggested> ignored;
+    const std::vector<Group> groups =
+        responseValues(crossover, inputs, components, networks, std::nullopt, ignored).groups;
+    Netlist netlist(crossover, components, networks, series);
+    netlist.line("Brelkot: честотен разделител " +
+                 std::to_string(decibelsPerOctave(crossover.slope)) + " dB / Oct");
+    netlist.line("* " + escapedText(commandLine));
+    netlist.line("* Схемата за SPICE (ngspice, LTspice): източник 1 V AC на възел in и всяка");
+    netlist.line("* група от него през филтъра и мрежите си до високоговорителя си.");
+    if (series) {
+        netlist.line("* Стойностите: частите от " + std::string(name(*series)) +
+                     ", които взима --parts (двойка кондензатори");
+        netlist.line("* успоредно, бобини и резистори последователно).");
+    } else {
+        netlist.line("* Стойностите: точните резултати.");
+    }
+    std::string plot;
+    for (Group group : groups)
+        plot += " vdb(" + nodeOf(group) + ")";
+    netlist.line("* В ngspice: run, после plot" + plot + ";");
+    netlist.line("* товарът на усилвателя: plot mag(v(in)/i(vin))");
+    netlist.line("");
+    netlist.line("Vin in 0 DC 0 AC 1");
+    for (Group group : groups)
+        netlist.addGroup(group, inputs, drivers[indexOf(group)]);
+    netlist.line("");
+    netlist.line(".ac dec 100 10 40k");
+    netlist.line(".end");
+    return netlist.finished();
+}
+
+std::optional<std::string> saveNetlist(const std::string& path, std::string_view netlist)
+{
+    if (const std::optional<std::string> problem = replaceFile(path, netlist))
+        return "схемата не може да се запише в " + quotedName(path) + ": " + *problem;
+    return std::nullopt;
+}

@@ -1,0 +1,248 @@
+#include "spice.h"
+
+#include "response.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Failures name the components rather than show bytes.
+void PrintTo(const NetlistProblem& problem, std::ostream* out)
+{
+    for (const auto* list : {&problem.unsuggested, &problem.outOfRange}) {
+        *out << (list == &problem.unsuggested ? "unsuggested:" : "; out of range:");
+        for (const Unsuggested& component : *list)
+            *out << ' ' << caption(component.group) << ' ' << component.label << " ("
+                 << component.order << ')';
+    }
+}
+
+namespace {
+
+// The example of the windows: woofer 500 Hz, midrange 500–3000 Hz,
+// tweeter 3000 Hz, each 8 ohms.
+const Values example{500, 8, 500, 3000, 8, 3000, 8};
+
+const DriverParameters wooferSheet{
+    .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5};
+const DriverParameters midrangeSheet{
+    .re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88};
+const DriverParameters tweeterSheet{
+    .re = 5.2, .le = 0.05, .fs = 800, .qes = 0.9, .qms = 2.5, .spl = 91};
+DriverParameters boxed(DriverParameters driver)
+{
+    driver.vas = 40;
+    driver.vb = 20;
+    return driver;
+}
+
+const Drivers resistors{};
+const Drivers dataSheets{Driver{wooferSheet}, Driver{midrangeSheet}, Driver{tweeterSheet}};
+const Drivers closedBox{Driver{boxed(wooferSheet)}, Driver{midrangeSheet}, Driver{tweeterSheet}};
+// A woofer measured as well, which the circuit takes by its data sheet; a
+// midrange measured alone, flat, which the resistor of its |Z| at 1 kHz is.
+const std::vector<ImpedancePoint> wooferMeasured{{20, 12, 40}, {1000, 7, 20}, {20000, 30, 60}};
+const DriverParameters onlySpl{.spl = 88};
+const std::vector<ImpedancePoint> flat{{10, 6.5, 0}, {40000, 6.5, 0}};
+const Drivers measured{Driver{wooferSheet, wooferMeasured}, Driver{onlySpl, flat},
+                       Driver{tweeterSheet}};
+const Drivers measuredAsCircuit{Driver{wooferSheet}, Driver{onlySpl, flat}, Driver{tweeterSheet}};
+
+const NetworkChoices none{};
+const NetworkChoices all{.zobel = true, .notch = true, .lpad = true};
+
+struct Row
+{
+    const char* name;
+    Slope slope;
+    const Drivers& drivers;
+    NetworkChoices networks;
+    std::optional<Series> series;
+    // The drivers as the circuit is to model them, where not as given.
+    const Drivers* modelled = nullptr;
+    // A line break or an .end in it would change the circuit if it reached
+    // a line of its own.
+    std::string commandLine = "brelkot --slope 12\nR_extra in 0 1\n.end";
+};
+
+// A design's networks and the lines of its components.
+struct Calculated
+{
+    const Crossover& crossover;
+    std::vector<NetworkPart> networks;
+    std::vector<ComponentValue> components;
+};
+
+Calculated calculated(Slope slope, const Drivers& drivers, NetworkChoices choices)
+{
+    const Crossover& crossover = ::crossover(slope);
+    const Calculation calculation = crossover.calculate(example, ".");
+    std::vector<NetworkPart> networks = networkParts(crossover, example, drivers, choices);
+    std::vector<ComponentValue> components =
+        designComponents(crossover, calculation, networks, ".");
+    return {crossover, std::move(networks), std::move(components)};
+}
+
+std::string nodeOf(Group group)
+{
+    return group == Group::Woofer ? "woofer" : group == Group::Midrange ? "midrange" : "tweeter";
+}
+
+double degrees(double radians)
+{
+    return radians * 180 / std::numbers::pi;
+}
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SpiceTest : public TempFolderTest, public testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
+{
+    const Row& row = GetParam();
+    const Calculated d = calculated(row.slope, row.drivers, row.networks);
+    const auto netlist = spiceNetlist(d.crossover, example, d.components, d.networks, row.drivers,
+                                      row.series, row.commandLine);
+    ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
+    const Drivers& modelled = row.modelled ? *row.modelled : row.drivers;
+    std::vector<Unsuggested> unsuggested;
+    const Response response(
+        d.crossover,
+        responseValues(d.crossover, example, d.components, d.networks, row.series, unsuggested),
+        example, modelled, referenceSensitivity(d.crossover, example, modelled));
+    ASSERT_EQ(response.groups().size(), 3u);
+
+    // The netlist as written, with a run that writes every node's voltage
+    // and the source's current, real and imaginary, one frequency a line.
+    const std::string data = (folder / "data.txt").string();
+    std::string vectors;
+    for (Group group : response.groups())
+        vectors += " v(" + nodeOf(group) + ")";
+    std::string text = std::get<std::string>(netlist);
+    const std::string end = ".end\n";
+    ASSERT_TRUE(text.ends_with(end));
+    text.insert(text.size() - end.size(), ".control\nrun\nset wr_singlescale\noption numdgt=16\n"
+                                          "wrdata " +
+                                              data + vectors + " v(in) i(vin)\nquit\n.endc\n");
+    const std::string path = write("crossover.cir", text);
+
+    ASSERT_EQ(std::system("command -v ngspice >/dev/null 2>&1"), 0)
+        << "ngspice is not installed: scripts/install-deps.sh installs it";
+    const std::string output = (folder / "output.txt").string();
+    const std::string errors = (folder / "errors.txt").string();
+    ASSERT_EQ(std::system(("ngspice -n -b " + path + " >" + output + " 2>" + errors).c_str()), 0);
+    // Anything ngspice says on its standard error is about the netlist.
+    std::ifstream errorFile(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errorFile), {}), "") << text;
+
+    std::ifstream dataFile(data);
+    std::string line;
+    int frequencies = 0;
+    while (std::getline(dataFile, line)) {
+        std::istringstream numbers(line);
+        std::vector<double> columns;
+        for (double number; numbers >> number;)
+            columns.push_back(number);
+        ASSERT_EQ(columns.size(), 1 + 2 * (response.groups().size() + 2)) << line;
+        const double frequency = columns[0];
+        const auto column = [&](std::size_t i) {
+            return std::complex<double>(columns[1 + 2 * i], columns[2 + 2 * i]);
+        };
+        const std::complex<double> in = column(response.groups().size());
+        for (std::size_t g = 0; g < response.groups().size(); ++g) {
+            const std::complex<double> ratio = column(g) / in / response.transfer(g, frequency);
+            EXPECT_NEAR(20 * std::log10(std::abs(ratio)), 0, 0.01)
+                << nodeOf(response.groups()[g]) << " at " << frequency << " Hz";
+            EXPECT_NEAR(degrees(std::arg(ratio)), 0, 0.1)
+                << nodeOf(response.groups()[g]) << " at " << frequency << " Hz";
+        }
+        // The source's current flows into its positive terminal.
+        const std::complex<double> load = -in / column(response.groups().size() + 1);
+        EXPECT_NEAR(std::abs(load / response.load(frequency) - 1.0), 0, 0.001)
+            << "load at " << frequency << " Hz";
+        ++frequencies;
+    }
+    // 100 a decade from 10 Hz to 40 kHz.
+    EXPECT_EQ(frequencies, 361);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SpiceTest,
+    testing::Values(
+        Row{"FirstOrderResistors", Slope::First, resistors, none, std::nullopt},
+        Row{"SecondOrderResistors", Slope::Second, resistors, none, std::nullopt},
+        Row{"ThirdOrderResistors", Slope::Third, resistors, none, std::nullopt},
+        Row{"FirstOrderDrivers", Slope::First, dataSheets, none, std::nullopt},
+        Row{"FirstOrderNetworks", Slope::First, dataSheets, all, std::nullopt},
+        Row{"SecondOrderNetworks", Slope::Second, dataSheets, all, std::nullopt},
+        Row{"ThirdOrderNetworks", Slope::Third, dataSheets, all, std::nullopt},
+        Row{"ClosedBox", Slope::Second, closedBox, all, std::nullopt},
+        Row{"ResistorsE12", Slope::Third, resistors, none, Series::E12},
+        Row{"NetworksE12", Slope::Second, dataSheets, {.zobel = true, .lpad = true}, Series::E12},
+        Row{"Measured", Slope::Second, measured, all, std::nullopt, &measuredAsCircuit}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Unwritable
+{
+    const char* name;
+    Drivers drivers;
+    NetworkChoices networks;
+    std::optional<Series> series;
+    NetlistProblem problem;
+};
+
+void PrintTo(const Unwritable& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class UnwritableTest : public testing::TestWithParam<Unwritable>
+{
+};
+
+TEST_P(UnwritableTest, NamesWhatCannotBeWritten)
+{
+    const Unwritable& row = GetParam();
+    const Calculated d = calculated(Slope::Second, row.drivers, row.networks);
+    const auto netlist = spiceNetlist(d.crossover, example, d.components, d.networks, row.drivers,
+                                      row.series, "brelkot");
+    ASSERT_TRUE(std::holds_alternative<NetlistProblem>(netlist));
+    EXPECT_EQ(std::get<NetlistProblem>(netlist), row.problem);
+}
+
+// The second-order crossover has 8 results; the woofer's notch is its
+// networks' parts 0 to 2, and its loudspeaker's elements come after them.
+const DriverParameters extreme{.re = 1000, .fs = 100, .qes = 1e-306, .qms = 1000};
+
+INSTANTIATE_TEST_SUITE_P(Designs, UnwritableTest,
+                         testing::Values(Unwritable{"NotchCapacitorBeyondTheSeries",
+                                                    dataSheets,
+                                                    {.notch = true},
+                                                    Series::E12,
+                                                    {{{Group::Woofer, 10, "Cn"}}, {}}},
+                                         Unwritable{"DataSheetBeyondADouble",
+                                                    {Driver{extreme}},
+                                                    none,
+                                                    std::nullopt,
+                                                    {{},
+                                                     {{Group::Woofer, 9, "Res"},
+                                                      {Group::Woofer, 10, "Lces"},
+                                                      {Group::Woofer, 11, "Cmes"}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
