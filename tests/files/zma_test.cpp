@@ -1,5 +1,6 @@
 #include "zma.h"
 
+#include "problemprinter.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Failures show the line and the text rather than bytes.
-void PrintTo(const ZmaProblem& problem, std::ostream* out)
-{
-    *out << problem.line << ": " << problem.what;
-}
 
 namespace {
 
@@ -36,7 +31,7 @@ class AcceptedTest : public testing::TestWithParam<Accepted>
 TEST_P(AcceptedTest, ReadsThePointsByRisingFrequency)
 {
     const auto parsed = parseZma(GetParam().content);
-    ASSERT_TRUE(std::holds_alternative<Points>(parsed)) << std::get<ZmaProblem>(parsed).what;
+    ASSERT_TRUE(std::holds_alternative<Points>(parsed)) << std::get<FileProblem>(parsed).what;
     EXPECT_EQ(std::get<Points>(parsed), GetParam().points);
 }
 
@@ -77,7 +72,7 @@ struct Problem
 {
     const char* name;
     std::string content;
-    ZmaProblem problem;
+    FileProblem problem;
 };
 
 class ProblemTest : public testing::TestWithParam<Problem>
@@ -87,8 +82,8 @@ class ProblemTest : public testing::TestWithParam<Problem>
 TEST_P(ProblemTest, NamesTheLineAndWhatIsWrong)
 {
     const auto parsed = parseZma(GetParam().content);
-    ASSERT_TRUE(std::holds_alternative<ZmaProblem>(parsed));
-    EXPECT_EQ(std::get<ZmaProblem>(parsed), GetParam().problem);
+    ASSERT_TRUE(std::holds_alternative<FileProblem>(parsed));
+    EXPECT_EQ(std::get<FileProblem>(parsed), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

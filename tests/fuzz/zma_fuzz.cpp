@@ -2,6 +2,7 @@
 #include "fuzzcheck.h"
 #include "zma.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -12,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     const auto parsed = parseZma(content);
 
-    if (const auto* problem = std::get_if<ZmaProblem>(&parsed)) {
+    if (const auto* problem = std::get_if<FileProblem>(&parsed)) {
         FUZZ_CHECK(!problem->what.empty());
         FUZZ_CHECK(!holdsControl(problem->what));
+        FUZZ_CHECK(problem->line <=
+                   std::size_t(std::count(content.begin(), content.end(), '\n')) + 1);
         return 0;
     }
     const auto& points = std::get<std::vector<ImpedancePoint>>(parsed);
