@@ -1,5 +1,7 @@
 #include "networks.h"
 
+#include "loudspeaker.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,9 +23,11 @@ std::optional<double> referenceSensitivity(const Crossover& crossover, const Val
         if (!crossover.given(group, inputs))
             continue;
         const std::optional<Driver>& driver = drivers[indexOf(group)];
-        if (!driver || !driver->parameters.spl)
+        const std::optional<double> sensitivity =
+            driver ? sensitivityOf(crossover, inputs, group, *driver) : std::nullopt;
+        if (!sensitivity)
             return std::nullopt;
-        least = std::min(least.value_or(*driver->parameters.spl), *driver->parameters.spl);
+        least = std::min(least.value_or(*sensitivity), *sensitivity);
     }
     return least;
 }
@@ -53,17 +57,23 @@ std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& 
         const auto add = [&](std::string_view label, Component kind, Branch branch, double value) {
             parts.push_back({group, label, kind, branch, value});
         };
-        if (choices.lpad && reference && *d.spl - *reference >= smallestPad) {
-            const double a = std::pow(10.0, (*d.spl - *reference) / 20);
+        // A reference means every given group's driver has a sensitivity.
+        const double above = choices.lpad && reference
+                                 ? *sensitivityOf(crossover, inputs, group, *driver) - *reference
+                                 : 0;
+        if (above >= smallestPad) {
+            const double a = std::pow(10.0, above / 20);
             const double r = designLoad(crossover, group, inputs);
             add("Rs", Resistor, LPadSeries, r * (a - 1) / a);
             add("Rp", Resistor, LPadShunt, r / (a - 1));
         }
         if (choices.notch && takesNotch(d)) {
-            const double twoPiFs = 2 * std::numbers::pi * *d.fs;
-            add("Rn", Resistor, Notch, *d.re * (1 + *d.qes / *d.qms));
-            add("Ln", Coil, Notch, *d.re * *d.qes / twoPiFs * 1e3);
-            add("Cn", Capacitor, Notch, 1 / (twoPiFs * *d.re * *d.qes) * 1e6);
+            // The peak the notch flattens is the driver's in its box.
+            const DriverParameters boxed = inBox(d);
+            const double twoPiFs = 2 * std::numbers::pi * *boxed.fs;
+            add("Rn", Resistor, Notch, *boxed.re * (1 + *boxed.qes / *boxed.qms));
+            add("Ln", Coil, Notch, *boxed.re * *boxed.qes / twoPiFs * 1e3);
+            add("Cn", Capacitor, Notch, 1 / (twoPiFs * *boxed.re * *boxed.qes) * 1e6);
         }
         if (choices.zobel && takesZobel(d)) {
             add("Rz", Resistor, Zobel, *d.re);

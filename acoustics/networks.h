@@ -59,7 +59,8 @@ struct NetworkPart
 };
 
 // The level the others are brought to: the least sensitive given group's
-// sensitivity, when every given group's driver has one.
+// sensitivity (sensitivityOf: its spl or its measured response's level),
+// when every given group's driver has one.
 std::optional<double> referenceSensitivity(const Crossover& crossover, const Values& inputs,
                                            const Drivers& drivers);
 
@@ -75,7 +76,7 @@ inline constexpr double smallestPad = 0.5;
 // order and, within a group, Rs, Rp, Rn, Ln, Cn, Rz, Cz:
 // - Zobel: Rz = Re, Cz = Le / Re², where Re and Le > 0 are given;
 // - notch: Rn = Re (1 + Qes/Qms), Ln = Re Qes / (2π fs), Cn = 1 / (2π fs Re Qes),
-//   where Re and the resonance are given;
+//   where Re and the resonance are given, from fs, Qes and Qms in its box;
 // - L-pad: a = 10^(A/20) for a group A ≥ 0.5 dB above the reference,
 //   Rs = R (a − 1) / a and Rp = R / (a − 1), R the group's Rвг.
 std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& inputs,

@@ -1,6 +1,7 @@
 #include "response.h"
 
 #include "display.h"
+#include "loudspeaker.h"
 #include "standardvalues.h"
 
 #include <algorithm>
@@ -115,8 +116,13 @@ Response::Response(const Crossover& crossover, ResponseValues taken, const Value
 {
     for (Group group : m_groups) {
         const std::optional<Driver>& driver = drivers[indexOf(group)];
-        Circuit circuit{
-            group, 0, {}, driver ? &*driver : nullptr, designLoad(crossover, group, inputs), 1};
+        Circuit circuit{group,
+                        0,
+                        {},
+                        driver ? &*driver : nullptr,
+                        designLoad(crossover, group, inputs),
+                        driver ? sensitivityOf(crossover, inputs, group, *driver) : std::nullopt,
+                        1};
         for (const Result& result : crossover.results) {
             if (result.group == group)
                 circuit.steps = std::max(circuit.steps, result.place.step);
@@ -125,8 +131,8 @@ Response::Response(const Crossover& crossover, ResponseValues taken, const Value
             if (part.group == group)
                 circuit.networks.push_back(part);
         }
-        if (reference && circuit.driver && circuit.driver->parameters.spl)
-            circuit.gain = std::pow(10.0, *circuit.driver->parameters.spl / 20);
+        if (reference && circuit.sensitivity)
+            circuit.gain = std::pow(10.0, *circuit.sensitivity / 20);
         m_circuits.push_back(std::move(circuit));
     }
 }
@@ -207,9 +213,17 @@ Complex Response::load(double frequency) const
     return 1.0 / admittance;
 }
 
-std::vector<bool> choosePolarity(const Response& response)
+Complex signedSum(const std::vector<Complex>& pressures, const std::vector<bool>& inverted)
 {
-    const std::size_t count = response.groups().size();
+    Complex total = 0;
+    for (std::size_t i = 0; i < pressures.size(); ++i)
+        total += inverted[i] ? -pressures[i] : pressures[i];
+    return total;
+}
+
+std::vector<bool> choosePolarity(const std::vector<Group>& groups, const PolarityTargets& targets)
+{
+    const std::size_t count = groups.size();
     if (count == 0)
         return {};
     struct Choice
@@ -219,12 +233,6 @@ std::vector<bool> choosePolarity(const Response& response)
         int invertedCount;
         bool invertsTweeter;
     };
-    // Each group's pressure at each frequency, once for all the choices.
-    std::vector<std::array<Complex, thirdOctaves.size()>> pressures(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t k = 0; k < thirdOctaves.size(); ++k)
-            pressures[i][k] = response.pressure(i, thirdOctaves[k]);
-    }
     std::vector<Choice> choices;
     // The first group stays as it is; every combination of the others.
     for (unsigned bits = 0; bits < 1u << (count - 1); ++bits) {
@@ -233,14 +241,12 @@ std::vector<bool> choosePolarity(const Response& response)
             if (bits >> (i - 1) & 1) {
                 choice.inverted[i] = true;
                 ++choice.invertedCount;
-                choice.invertsTweeter |= response.groups()[i] == Group::Tweeter;
+                choice.invertsTweeter |= groups[i] == Group::Tweeter;
             }
         }
         for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
-            Complex sum = 0;
-            for (std::size_t i = 0; i < count; ++i)
-                sum += choice.inverted[i] ? -pressures[i][k] : pressures[i][k];
-            choice.worst = std::max(choice.worst, std::fabs(level(sum) - response.reference()));
+            const Complex sum = signedSum(targets.pressures[k], choice.inverted);
+            choice.worst = std::max(choice.worst, std::fabs(level(sum) - targets.levels[k]));
         }
         choices.push_back(std::move(choice));
     }
@@ -256,6 +262,18 @@ std::vector<bool> choosePolarity(const Response& response)
             chosen = &choice;
     }
     return chosen ? chosen->inverted : choices.front().inverted;
+}
+
+std::vector<bool> choosePolarity(const Response& response)
+{
+    // Each group's pressure at each frequency, once for all the choices.
+    PolarityTargets targets;
+    for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
+        for (std::size_t i = 0; i < response.groups().size(); ++i)
+            targets.pressures[k].push_back(response.pressure(i, thirdOctaves[k]));
+        targets.levels[k] = response.reference();
+    }
+    return choosePolarity(response.groups(), targets);
 }
 
 std::vector<std::optional<int>> minus3dBPoints(const Response& response, std::size_t group)

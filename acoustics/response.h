@@ -65,7 +65,8 @@ public:
     // `taken.groups` in window order, each into the resistor of its Rвг.
     Response(const Crossover& crossover, ResponseValues taken, const Values& inputs);
     // Each group into its driver where it has one. With a reference
-    // sensitivity, every group's driver has one and the levels are in dB SPL.
+    // sensitivity, every group's driver has one (sensitivityOf) and the
+    // levels are in dB SPL.
     // The drivers, a measurement of thousands of points among them, are not
     // copied: they must outlive the response.
     Response(const Crossover& crossover, ResponseValues taken, const Values& inputs,
@@ -78,6 +79,12 @@ public:
     bool inSoundPressure() const { return m_inSoundPressure; }
     // The level the groups are matched to: the least sensitive group's, or 0 dB.
     double reference() const { return m_reference; }
+
+    // A group's driver's sensitivity (sensitivityOf), dB SPL; none without.
+    std::optional<double> sensitivity(std::size_t group) const
+    {
+        return m_circuits[group].sensitivity;
+    }
 
     // The voltage across a group's loudspeaker over that of the source.
     std::complex<double> transfer(std::size_t group, double frequency) const;
@@ -99,7 +106,8 @@ private:
         std::vector<NetworkPart> networks;
         const Driver* driver; // none: the resistor
         double resistance;    // its Rвг, where it has no driver
-        double gain;          // its sensitivity as a pressure per volt
+        std::optional<double> sensitivity;
+        double gain; // 10^(sensitivity/20) where the levels are in dB SPL; else 1
     };
     struct Solved
     {
@@ -115,12 +123,27 @@ private:
     double m_reference;
 };
 
-// Which loudspeakers to connect the other way round, by place in the groups:
+// The sum of the groups' pressures, each negated where `inverted` (by place
+// in the groups) says its loudspeaker is connected the other way round.
+std::complex<double> signedSum(const std::vector<std::complex<double>>& pressures,
+                               const std::vector<bool>& inverted);
+
+// At each third-octave frequency, each group's pressure by place in the
+// groups, and the level in dB its sum is to keep near.
+struct PolarityTargets
+{
+    std::array<std::vector<std::complex<double>>, thirdOctaves.size()> pressures;
+    std::array<double, thirdOctaves.size()> levels;
+};
+
+// Which loudspeakers to connect the other way round, by place in `groups`:
 // the first group never; of the choices for the others, the one whose sum
-// has the smallest largest |level − reference| over the third-octave
+// has the smallest largest |level − target| over the third-octave
 // frequencies. Choices within 0.05 dB of it count as good: of those, the one
 // with fewer groups inverted, then the one that inverts the midrange rather
 // than the tweeter.
+std::vector<bool> choosePolarity(const std::vector<Group>& groups, const PolarityTargets& targets);
+// The same for the response's sum, whose target is its reference.
 std::vector<bool> choosePolarity(const Response& response);
 
 // The frequencies in whole hertz where a group's level passes half the

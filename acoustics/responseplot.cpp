@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -23,21 +24,55 @@ struct Levels
     std::vector<double> sum;
 };
 
-Levels levelsOf(const Response& response, const std::vector<bool>& inverted)
+// What a microphone measures has phases too, in degrees.
+struct LevelsAndPhases : Levels
+{
+    std::vector<std::vector<double>> groupPhases;
+    std::vector<double> sumPhase;
+};
+
+double degreesOf(std::complex<double> figure)
+{
+    const double degrees = std::arg(figure) * 180 / std::numbers::pi;
+    return degrees <= -180 ? degrees + 360 : degrees;
+}
+
+// Of a Response or a SoundResponse alike: each has groups and a pressure.
+template <typename Source>
+LevelsAndPhases levelsOf(const Source& source, const std::vector<bool>& inverted)
 {
     const std::vector<double>& frequencies = plotFrequencies();
-    Levels levels{std::vector<std::vector<double>>(response.groups().size()), {}};
+    const std::size_t count = source.groups().size();
+    LevelsAndPhases levels;
+    levels.groups.resize(count);
+    levels.groupPhases.resize(count);
     std::vector<std::complex<double>> sum(frequencies.size());
-    for (std::size_t i = 0; i < response.groups().size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t k = 0; k < frequencies.size(); ++k) {
-            const std::complex<double> pressure = response.pressure(i, frequencies[k]);
+            const std::complex<double> pressure = source.pressure(i, frequencies[k]);
             levels.groups[i].push_back(level(pressure));
+            levels.groupPhases[i].push_back(degreesOf(pressure));
             sum[k] += inverted[i] ? -pressure : pressure;
         }
     }
-    for (const std::complex<double>& total : sum)
+    for (const std::complex<double>& total : sum) {
         levels.sum.push_back(level(total));
+        levels.sumPhase.push_back(degreesOf(total));
+    }
     return levels;
+}
+
+// Where the sum strays furthest from the power sum at the third-octaves.
+ResponsePlot::Stray strayOf(const SoundResponse& sound, const std::vector<bool>& inverted)
+{
+    ResponsePlot::Stray stray{0, thirdOctaves.front()};
+    for (double frequency : thirdOctaves) {
+        const double apart =
+            std::fabs(level(sound.sum(inverted, frequency)) - sound.powerSum(frequency));
+        if (!(apart <= stray.decibels))
+            stray = {apart, frequency};
+    }
+    return stray;
 }
 
 std::vector<double> loadOf(const Response& response)
@@ -120,9 +155,10 @@ std::pair<double, double> loadAxisOf(const ResponsePlot& plot)
 }
 
 // The parts of a curve that lie between the top and the bottom of the
-// frame, as separate lines.
+// frame, as separate lines; a phase, which `wraps`, broken where it jumps
+// from one end of its half turn to the other.
 void addCurve(std::vector<Path>& paths, const Frame& frame, const std::vector<double>& levels,
-              Colour colour, double width, bool dashed)
+              Colour colour, double width, bool dashed, bool wraps = false)
 {
     const std::vector<double>& frequencies = plotFrequencies();
     Path piece{{}, colour, width, dashed};
@@ -134,7 +170,8 @@ void addCurve(std::vector<Path>& paths, const Frame& frame, const std::vector<do
     // Far beyond the frame, an endless level is as good as any.
     const auto yOf = [&](std::size_t i) { return frame.y(std::clamp(levels[i], -1e6, 1e6)); };
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
-        if (std::isnan(levels[i]) || std::isnan(levels[i + 1])) {
+        if (std::isnan(levels[i]) || std::isnan(levels[i + 1]) ||
+            (wraps && std::fabs(levels[i + 1] - levels[i]) > 180)) {
             finish();
             continue;
         }
@@ -274,6 +311,82 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
     return plot;
 }
 
+ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
+                       const Calculation& calculation, const Loudspeakers& loudspeakers,
+                       const Listening& listening, Series series, bool withLoad,
+                       std::vector<Unsuggested>& unsuggested)
+{
+    const std::vector<NetworkPart> networks =
+        networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks);
+    const std::vector<ComponentValue> components =
+        designComponents(crossover, calculation, networks, ".");
+    const std::optional<double> reference =
+        referenceSensitivity(crossover, inputs, loudspeakers.drivers);
+    std::vector<Unsuggested> none;
+    const Response design(
+        crossover, responseValues(crossover, inputs, components, networks, std::nullopt, none),
+        inputs, loudspeakers.drivers, reference);
+    const Response parts(
+        crossover, responseValues(crossover, inputs, components, networks, series, unsuggested),
+        inputs, loudspeakers.drivers, reference);
+    const SoundResponse designSound(design, loudspeakers.drivers, listening);
+    const SoundResponse partsSound(parts, loudspeakers.drivers, listening);
+    const bool complete = parts.groups() == design.groups();
+    const std::vector<bool> inverted = choosePolarity(complete ? partsSound : designSound);
+    std::vector<bool> partsInverted;
+    for (Group group : parts.groups())
+        partsInverted.push_back(inverted[placeOf(design.groups(), group)]);
+    LevelsAndPhases designLevels = levelsOf(designSound, inverted);
+    LevelsAndPhases partsLevels = levelsOf(partsSound, partsInverted);
+
+    ResponsePlot plot{crossover.slope,    series, {}, {}, {}, design.inSoundPressure(),
+                      design.reference(), {},     {}, {}};
+    plot.sound = true;
+    for (std::size_t i = 0; i < design.groups().size(); ++i) {
+        const Group group = design.groups()[i];
+        ResponsePlot::GroupCurves curves{group, inverted[i], std::move(designLevels.groups[i]),
+                                         {},    {},          std::move(designLevels.groupPhases[i]),
+                                         {}};
+        const std::size_t own = placeOf(parts.groups(), group);
+        if (own < parts.groups().size()) {
+            curves.parts = std::move(partsLevels.groups[own]);
+            curves.partsPhase = std::move(partsLevels.groupPhases[own]);
+        }
+        plot.groups.push_back(std::move(curves));
+    }
+    if (!design.groups().empty()) {
+        plot.designSum = std::move(designLevels.sum);
+        plot.designSumPhase = std::move(designLevels.sumPhase);
+        if (complete) {
+            plot.partsSum = std::move(partsLevels.sum);
+            plot.partsSumPhase = std::move(partsLevels.sumPhase);
+        }
+        plot.stray = strayOf(complete ? partsSound : designSound, inverted);
+    }
+    if (withLoad && !design.groups().empty()) {
+        plot.designLoad = loadOf(design);
+        if (complete)
+            plot.partsLoad = loadOf(parts);
+        plot.loadMinimum = loadMinimum(complete ? parts : design);
+    }
+    return plot;
+}
+
+std::string strayText(const ResponsePlot::Stray& stray)
+{
+    return "се отклонява от сумата на мощностите с най-много " +
+           oneDecimalText(stray.decibels, ".") + " dB при " +
+           std::to_string(std::lround(stray.frequency)) + " Hz";
+}
+
+double plotHeightOf(const ResponsePlot& plot)
+{
+    const bool withLoad = !plot.designLoad.empty();
+    if (plot.sound)
+        return withLoad ? plotHeightWithLoad + 300 : plotHeightWithLoad;
+    return withLoad ? plotHeightWithLoad : plotHeight;
+}
+
 std::string polarityText(const ResponsePlot::GroupCurves& group)
 {
     return group.inverted ? "обърната полярност" : "нормална полярност";
@@ -292,8 +405,8 @@ std::string minus3dBText(const ResponsePlot::GroupCurves& group)
 
 std::string groupSummary(const ResponsePlot::GroupCurves& group)
 {
-    return std::string(caption(group.group)) + ": " + polarityText(group) + ", " +
-           minus3dBText(group);
+    const std::string summary = std::string(caption(group.group)) + ": " + polarityText(group);
+    return group.minus3dB.empty() ? summary : summary + ", " + minus3dBText(group);
 }
 
 std::string responseSummary(const ResponsePlot& plot)
@@ -315,6 +428,8 @@ std::string loadMinimumText(const LoadMinimum& minimum)
 std::string responseDescription(const ResponsePlot& plot)
 {
     std::string description = responseSummary(plot);
+    if (plot.stray)
+        description += " Сумата " + strayText(*plot.stray) + '.';
     if (plot.loadMinimum)
         description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     return description;
@@ -324,15 +439,28 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
 {
     constexpr double legendWidth = 250, textSize = 13, lineHeight = 18;
     const bool withLoad = !plot.designLoad.empty();
-    // With the load, the levels take the upper three fifths of the height.
-    const double levelsBottom = withLoad ? std::floor((height - 42) * 0.6) : height - 42;
+    // With a panel beneath, the levels take the upper three fifths of the
+    // height; with two, the upper 45 hundredths, and the two share the rest.
+    const int panelsBeneath = int(withLoad) + int(plot.sound);
+    const double levelsBottom = panelsBeneath == 0   ? height - 42
+                                : panelsBeneath == 1 ? std::floor((height - 42) * 0.6)
+                                                     : std::floor((height - 42) * 0.45);
+    const double beneathHeight =
+        panelsBeneath == 2 ? std::floor((height - 42 - levelsBottom - 128) / 2) : 0;
+    const double phaseBottom = panelsBeneath == 2 ? levelsBottom + 64 + beneathHeight : height - 42;
     const double topLevel = topLevelOf(plot);
     const Frame frame{58,       width - legendWidth - 16, 48, levelsBottom,
                       topLevel, topLevel - levelSpan};
     const std::string slope = std::to_string(decibelsPerOctave(plot.slope)) + " dB / Oct";
     const std::string seriesName(name(plot.series));
-    Drawing drawing{
-        width, height, {}, {}, {}, "Честотна характеристика, " + slope, responseDescription(plot)};
+    Drawing drawing{width,
+                    height,
+                    {},
+                    {},
+                    {},
+                    (plot.sound ? "Какво ще измери микрофонът, " : "Честотна характеристика, ") +
+                        slope,
+                    responseDescription(plot)};
     std::vector<Path>& paths = drawing.paths;
     std::vector<Label>& labels = drawing.labels;
 
@@ -397,9 +525,23 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     if (!plot.partsSum.empty())
         addCurve(paths, frame, plot.partsSum, black, 2, false);
 
+    if (plot.sound) {
+        const Frame phase{frame.left, frame.right, levelsBottom + 64, phaseBottom, 180, -180};
+        labels.push_back(Label{{phase.left, phase.top - 24}, "Фаза", 15, Anchor::Start, black});
+        labels.push_back(Label{{phase.left - 6, phase.top - 12}, "°", 12, Anchor::End, black});
+        frequencyGrid(phase);
+        figureGrid(phase, 45, 0, levelLabel);
+        for (const ResponsePlot::GroupCurves& group : plot.groups)
+            addCurve(paths, phase, group.designPhase, groupColour(group.group), 1.5, true, true);
+        for (const ResponsePlot::GroupCurves& group : plot.groups)
+            addCurve(paths, phase, group.partsPhase, groupColour(group.group), 2, false, true);
+        addCurve(paths, phase, plot.designSumPhase, black, 1.5, true, true);
+        addCurve(paths, phase, plot.partsSumPhase, black, 2, false, true);
+    }
     if (withLoad) {
         const auto [topOhms, ohmsStep] = loadAxisOf(plot);
-        const Frame load{frame.left, frame.right, levelsBottom + 64, height - 42, topOhms, 0};
+        const double loadTop = plot.sound ? phaseBottom + 64 : levelsBottom + 64;
+        const Frame load{frame.left, frame.right, loadTop, height - 42, topOhms, 0};
         labels.push_back(
             Label{{load.left, load.top - 24}, "Товар на усилвателя", 15, Anchor::Start, black});
         labels.push_back(Label{{load.left - 6, load.top - 12}, "Ом", 12, Anchor::End, black});
@@ -431,7 +573,8 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         swatch(groupColour(group.group), 3, false);
         line(std::string(caption(group.group)));
         line(polarityText(group));
-        line(minus3dBText(group));
+        if (!plot.sound)
+            line(minus3dBText(group));
         if (group.parts.empty())
             line("няма части от " + seriesName);
         y += lineHeight / 2;
@@ -439,6 +582,11 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     if (!plot.groups.empty()) {
         swatch(black, 3, false);
         line("Сума");
+    }
+    if (plot.stray) {
+        line("отклонява се от сумата на");
+        line("мощностите с до " + oneDecimalText(plot.stray->decibels, ".") + " dB");
+        line("при " + std::to_string(std::lround(plot.stray->frequency)) + " Hz");
     }
     if (plot.loadMinimum) {
         y += lineHeight / 2;
@@ -456,9 +604,10 @@ bool isFinite(const ResponsePlot& plot)
                            [](double figure) { return std::isfinite(figure); });
     };
     return finite(plot.designSum) && finite(plot.partsSum) && finite(plot.designLoad) &&
-           finite(plot.partsLoad) &&
+           finite(plot.partsLoad) && finite(plot.designSumPhase) && finite(plot.partsSumPhase) &&
            std::all_of(plot.groups.begin(), plot.groups.end(),
                        [&](const ResponsePlot::GroupCurves& group) {
-                           return finite(group.design) && finite(group.parts);
+                           return finite(group.design) && finite(group.parts) &&
+                                  finite(group.designPhase) && finite(group.partsPhase);
                        });
 }

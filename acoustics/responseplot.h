@@ -3,6 +3,7 @@
 #include "drawing.h"
 #include "networks.h"
 #include "response.h"
+#include "sound.h"
 #include "standardvalues.h"
 
 #include <cstddef>
@@ -26,8 +27,18 @@ struct ResponsePlot
         bool inverted;
         std::vector<double> design;
         std::vector<double> parts; // empty when a result has no parts
-        // Of the parts, or of the design where there are none.
+        // Of the parts, or of the design where there are none; none for
+        // what a microphone measures.
         std::vector<std::optional<int>> minus3dB;
+        // What a microphone measures: the phase in degrees, from −180 to 180.
+        std::vector<double> designPhase{};
+        std::vector<double> partsPhase{};
+    };
+    // Where a sum strays furthest from the power sum, at the third-octaves.
+    struct Stray
+    {
+        double decibels;
+        double frequency;
     };
 
     Slope slope;
@@ -44,6 +55,12 @@ struct ResponsePlot
     std::vector<double> designLoad;
     std::vector<double> partsLoad;
     std::optional<LoadMinimum> loadMinimum;
+    // What a microphone at the listener measures rather than the voltages:
+    // the sums' phases, and how far the sum strays from the power sum.
+    bool sound = false;
+    std::vector<double> designSumPhase{};
+    std::vector<double> partsSumPhase{};
+    std::optional<Stray> stray{};
 };
 
 // Whether every level and load of the plot is a number a double holds, as
@@ -62,6 +79,18 @@ const std::vector<double>& plotFrequencies();
 ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
                           const Calculation& calculation, const Loudspeakers& loudspeakers,
                           Series series, bool withLoad, std::vector<Unsuggested>& unsuggested);
+
+// The same for what a microphone at the listener measures: each group's
+// pressure with its own response, the baffle and the way to the listener,
+// and the phases; the polarity chosen for the sum nearest the power sum.
+ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
+                       const Calculation& calculation, const Loudspeakers& loudspeakers,
+                       const Listening& listening, Series series, bool withLoad,
+                       std::vector<Unsuggested>& unsuggested);
+
+// How far the sum strays from the power sum, in words: "се отклонява от
+// сумата на мощностите с най-много 2.4 dB при 3150 Hz".
+std::string strayText(const ResponsePlot::Stray& stray);
 
 // One group's polarity and −3 dB points in words: "нормална полярност",
 // "−3 dB при 436 Hz и 3435 Hz", and both after the group's name: "Ниски:
@@ -85,5 +114,7 @@ std::string responseDescription(const ResponsePlot& plot);
 // the load, a second panel with the amplifier's load in ohms.
 Drawing responseDrawing(const ResponsePlot& plot, double width, double height);
 
-// The size of the picture the command line writes, taller with the load.
+// The size of the picture the command line writes, taller with the load
+// and with the phase.
 inline constexpr double plotWidth = 960, plotHeight = 560, plotHeightWithLoad = 860;
+double plotHeightOf(const ResponsePlot& plot);

@@ -3,11 +3,14 @@
 #include "crossover.h"
 #include "designfile.h"
 #include "display.h"
+#include "frd.h"
 #include "messages.h"
 #include "partslist.h"
 #include "response.h"
 #include "responseplot.h"
 #include "savefile.h"
+#include "sound.h"
+#include "spice.h"
 #include "standardvalues.h"
 #include "zma.h"
 
@@ -19,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -40,7 +44,8 @@ const char usage[] = R"(Употреба: brelkot
    или: brelkot --slope 6|12|18 [--woofer F,R] [--midrange F1,F2,R] [--tweeter F,R]
                 [--woofer-driver ДАННИ] [--midrange-driver ДАННИ] [--tweeter-driver ДАННИ]
                 [--zobel] [--notch] [--lpad] [--series E6|E12|E24]
-                [--parts | --response | --impedance] [--plot FILE.svg]
+                [--parts | --response | --impedance | --spl] [--plot FILE.svg]
+                [--baffle W] [--listen D[,H]] [--frd FILE.frd] [--spice FILE.cir]
    или: brelkot --design FILE.brelkot [същите опции]
 
 Изчислява пасивни честотни филтри за трилентови озвучителни тела. Без
@@ -71,9 +76,18 @@ const char usage[] = R"(Употреба: brelkot
   --response          извежда вместо резултатите честотната характеристика
                       (с --series: на частите от реда)
   --impedance         извежда вместо резултатите товара на усилвателя
+  --spl               извежда вместо резултатите какво ще измери микрофон
+                      при слушателя: собствената характеристика на всеки
+                      високоговорител, лицевият панел и местата им
+  --baffle W          ширина на лицевия панел в mm, от 50 до 2000 (за --spl)
+  --listen D[,H]      слушателят на D m пред панела (от 0.1 до 100, иначе 2),
+                      на височина H mm (от -5000 до 5000, иначе y на групата
+                      с най-високите честоти) (за --spl)
   --plot FILE.svg     записва графика на честотната характеристика в SVG
                       (изчислението пунктирано, частите от реда E12 или от
-                      --series плътно)
+                      --series плътно); с --spl и фазата
+  --frd FILE.frd      записва сумата на --spl като файл с характеристика
+  --spice FILE.cir    записва схемата за ngspice и LTspice
   -h, --help          показва този текст
   --version           показва версията на програмата
 
@@ -106,11 +120,16 @@ brelkot --slope 12 --midrange 500,5000,8 --series E12 първият ред е
 
 ДАННИ на високоговорител са двойки ключ=стойност, разделени със запетаи:
 re (Ом, над 0 до 1000), le (mH, 0 до 1000), fs (Hz, над 0 до 100000), qes
-и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0 до 200) и zma (файл с
-измерен импеданс: честота, |Z| и фаза на ред; запетая в името му се пише
-\, а обратна наклонена черта \\); числата са цифри с
-най-много една десетична точка. Нужен е re или zma; fs, qes и qms се дават заедно; spl за
-всяка дадена група или за никоя. С spl нивата са в dB SPL. Например
+и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0 до 200), vas и vb
+(литри, над 0 до 10000: затворена кутия), y (mm, височина на центъра му, от
+-5000 до 5000), z (mm, колко е акустичният му център зад панела, от -500
+до 500), zma (файл с измерен импеданс: честота, |Z| и фаза на ред) и frd
+(файл с измерена характеристика: честота, ниво в dB SPL и, ако има, фаза);
+запетая в име на файл се пише \, а обратна наклонена черта \\. Числата са
+цифри с най-много една десетична точка (y и z може и с минус отпред). Нужен
+е re или zma; fs, qes и qms се дават заедно, vas и vb също и само с тях;
+ниво (spl или frd) за всяка дадена група или за никоя. С нива те са в
+dB SPL. Например
 --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5
 Частите на мрежите следват резултатите на групата си в реда Rs, Rp, Rn,
 Ln, Cn, Rz, Cz; с --parts резисторите са след бобините.
@@ -120,11 +139,17 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 до 20 kHz и честотата му. С високоговорител, мрежа или --impedance
 графиката има и втора част с товара на усилвателя.
 
+С --spl първият ред е Hz, дадените групи, Сума и Фаза; следват 31 реда с
+нивото на всяка група и на сумата при слушателя и фазата на сумата в цели
+градуси, и ред Полярност: за другите групи тази, при която сумата е
+най-близо до сумата на мощностите им. --frd записва сумата при
+1000·2^(k/48) Hz от 10 Hz до 40 kHz.
+
 Изходен код: 0 при успех; 1 когато резултатът е твърде голям, когато за
-резултат няма стандартна стойност в списъка с части, когато графиката не
-може да се запише, когато файл с измерен импеданс или проект не може да се
-прочете, или когато няма графична среда за прозорците; 2 при грешка в
-командния ред.
+резултат няма стандартна стойност в списъка с части, когато графиката,
+характеристиката или схемата не може да се запише, когато измерен файл
+или проект не може да се прочете, или когато няма графична среда за
+прозорците; 2 при грешка в командния ред.
 )";
 
 // The options that fill the three groups of every window, each with the
@@ -154,10 +179,20 @@ struct Request
     std::array<std::optional<std::string_view>, driverOptions.size()> driverValues;
     std::optional<std::string_view> series;
     std::optional<std::string_view> plot;
+    std::optional<std::string_view> baffle;
+    std::optional<std::string_view> listen;
+    std::optional<std::string_view> frd;
+    std::optional<std::string_view> spice;
     bool parts = false;
     bool response = false;
     bool impedance = false;
+    bool spl = false;
     NetworkChoices networks;
+    // As typed, for the files that record how they were made.
+    std::string commandLine;
+
+    // What prints instead of the result lines: one of these at most.
+    bool tells() const { return parts || response || impedance || spl; }
 };
 
 // Says what was wrong with the command line; ends the program with UsageError.
@@ -239,6 +274,14 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.series;
     if (name == "--plot")
         return &request.plot;
+    if (name == "--baffle")
+        return &request.baffle;
+    if (name == "--listen")
+        return &request.listen;
+    if (name == "--frd")
+        return &request.frd;
+    if (name == "--spice")
+        return &request.spice;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
@@ -257,6 +300,8 @@ bool* flagTarget(Request& request, std::string_view name)
         return &request.response;
     if (name == "--impedance")
         return &request.impedance;
+    if (name == "--spl")
+        return &request.spl;
     if (name == "--zobel")
         return &request.networks.zobel;
     if (name == "--notch")
@@ -282,25 +327,46 @@ bool flushed(std::string_view cannot)
     return false;
 }
 
-std::string_view partName(Component kind)
-{
-    switch (kind) {
-    case Component::Capacitor:
-        return "кондензатор";
-    case Component::Coil:
-        return "бобина";
-    case Component::Resistor:
-        break;
-    }
-    return "резистор";
-}
-
-// A driver as its option gives it, before its measured file is read.
+// A driver as its option gives it, before its measured files are read.
 struct DriverOption
 {
     DriverParameters parameters;
     std::optional<std::string> zma;
+    std::optional<std::string> frd;
+
+    // Whether it gives the group a level: a sensitivity or a measured response.
+    bool hasLevel() const { return parameters.spl || frd; }
 };
+
+// A number as a driver's and the listener's are written: digits with at
+// most one decimal point, after a minus sign where `signedNumber`.
+std::optional<double> writtenNumber(std::string_view text, bool signedNumber)
+{
+    if (signedNumber && text.starts_with('-')) {
+        const std::optional<double> magnitude = driverNumber(text.substr(1));
+        return magnitude ? std::optional(-*magnitude) : std::nullopt;
+    }
+    return driverNumber(text);
+}
+
+// A number checked as a driver's: its form, then its range.
+double checkedNumber(const std::string& where, const DriverField& field, std::string_view value,
+                     bool signedNumber)
+{
+    const std::optional<double> number = writtenNumber(value, signedNumber);
+    if (!number) {
+        throw UsageProblem{where + std::string(field.key) + "=" + quotedText(value) +
+                           (signedNumber ? " не е число от цифри с най-много една десетична "
+                                           "точка и знак минус отпред"
+                                         : " не е число само от цифри и най-много една "
+                                           "десетична точка")};
+    }
+    if (!field.inRange(*number)) {
+        throw UsageProblem{where + std::string(field.key) + " трябва да е " + field.rangeText() +
+                           ", а не " + quotedText(value)};
+    }
+    return *number;
+}
 
 // A driver's key=value pairs, split at each comma that is not written
 // "\,": there a comma belongs to the value, as "\\" stands for a backslash,
@@ -334,34 +400,37 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
         if (std::find(seen.begin(), seen.end(), key) != seen.end())
             throw UsageProblem{name + ": ключът " + quotedText(key) + " е даден повече от веднъж"};
         seen.emplace_back(key);
-        if (key == "zma") {
+        if (key == "zma" || key == "frd") {
             if (value.empty())
-                throw UsageProblem{name + ": zma иска име на файл"};
-            given.zma = std::string(value);
+                throw UsageProblem{name + ": " + std::string(key) + " иска име на файл"};
+            (key == "zma" ? given.zma : given.frd) = std::string(value);
             continue;
         }
-        const auto described = std::find_if(driverFields.begin(), driverFields.end(),
-                                            [&](const DriverField& k) { return k.key == key; });
-        if (described == driverFields.end()) {
+        std::optional<PlaceField> described;
+        for (const DriverField& field : driverFields) {
+            if (field.key == key)
+                described = PlaceField{field, false};
+        }
+        for (const PlaceField& field : placeFields) {
+            if (field.field.key == key)
+                described = field;
+        }
+        if (!described) {
             throw UsageProblem{name + ": непознат ключ " + quotedText(key) +
-                               " (познати са re, le, fs, qes, qms, spl и zma)"};
+                               " (познати са re, le, fs, qes, qms, spl, vas, vb, y, z, zma и frd)"};
         }
-        const std::optional<double> number = driverNumber(value);
-        if (!number) {
-            throw UsageProblem{name + ": " + std::string(key) + "=" + quotedText(value) +
-                               " не е число само от цифри и най-много една десетична точка"};
-        }
-        if (!described->inRange(*number)) {
-            throw UsageProblem{name + ": " + std::string(key) + " трябва да е " +
-                               described->rangeText() + ", а не " + quotedText(value)};
-        }
-        given.parameters.*described->value = number;
+        given.parameters.*described->field.value =
+            checkedNumber(name + ": ", described->field, value, described->signedNumber);
     }
     const DriverParameters& p = given.parameters;
     if (!p.re && !given.zma)
         throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
     if ((p.fs || p.qes || p.qms) && !p.hasResonance())
         throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
+    if ((p.vas || p.vb) && !p.hasBox())
+        throw UsageProblem{name + ": vas и vb се дават заедно"};
+    if (p.hasBox() && !p.hasResonance())
+        throw UsageProblem{name + ": кутията (vas и vb) иска резонанса: fs, qes и qms"};
     return given;
 }
 
@@ -373,7 +442,7 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
                 const std::array<bool, 3>& designedDriver)
 {
     std::array<std::optional<DriverOption>, 3> given;
-    bool someSensitivity = false, everySensitivity = true;
+    bool someLevel = false, everyLevel = true;
     for (std::size_t i = 0; i < driverOptions.size(); ++i) {
         if (request.driverValues[i]) {
             if (!groupGiven[i]) {
@@ -383,13 +452,13 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
             given[i] = parseDriverOption(driverOptions[i], *request.driverValues[i]);
         }
         if (groupGiven[i] && (given[i] || !designedDriver[i])) {
-            const bool sensitivity = given[i] && given[i]->parameters.spl;
-            someSensitivity |= sensitivity;
-            everySensitivity &= sensitivity;
+            const bool level = given[i] && given[i]->hasLevel();
+            someLevel |= level;
+            everyLevel &= level;
         }
     }
-    if (someSensitivity && !everySensitivity)
-        throw UsageProblem{"spl се дава за всяка дадена група или за никоя"};
+    if (someLevel && !everyLevel)
+        throw UsageProblem{"ниво (spl или frd) се дава за всяка дадена група или за никоя"};
     return given;
 }
 
@@ -410,91 +479,17 @@ Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std
             }
             driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(read));
         }
+        if (given[i]->frd) {
+            auto read = readFrd(*given[i]->frd);
+            if (const std::string* message = std::get_if<std::string>(&read)) {
+                problem = *message;
+                return {};
+            }
+            driver.response = std::move(std::get<MeasuredResponse>(read));
+        }
         drivers[i] = std::move(driver);
     }
     return drivers;
-}
-
-// A figure in whole units, with the minus the levels use.
-std::string wholeText(double value)
-{
-    const long rounded = std::lround(value);
-    return (rounded < 0 ? "−" : "") + std::to_string(rounded < 0 ? -rounded : rounded);
-}
-
-// A level as the tables print it; nothing where it is not a number a double
-// holds, which extreme data-sheet numbers can give.
-std::optional<std::string> levelText(std::complex<double> figure, std::string_view separator)
-{
-    const double decibels = level(figure);
-    if (!std::isfinite(decibels))
-        return std::nullopt;
-    return oneDecimalText(decibels, separator);
-}
-
-// The response of the groups the calculation gave, as --response prints it;
-// nothing where a level is not finite.
-std::optional<std::string> responseLines(const Response& response, std::string_view separator)
-{
-    const std::vector<bool> inverted = choosePolarity(response);
-    std::string lines = "Hz";
-    for (Group group : response.groups())
-        lines += '\t' + std::string(caption(group));
-    lines += "\tСума\n";
-    for (double frequency : thirdOctaves) {
-        lines += numberText(frequency, separator);
-        for (std::size_t i = 0; i <= response.groups().size(); ++i) {
-            const std::optional<std::string> text =
-                levelText(i < response.groups().size() ? response.pressure(i, frequency)
-                                                       : response.sum(inverted, frequency),
-                          separator);
-            if (!text)
-                return std::nullopt;
-            lines += '\t' + *text;
-        }
-        lines += '\n';
-    }
-    lines += "Полярност";
-    for (bool groupInverted : inverted)
-        lines += groupInverted ? "\t−" : "\t+";
-    lines += '\n';
-    for (std::size_t i = 0; i < response.groups().size(); ++i) {
-        lines += "−3 dB\t" + std::string(caption(response.groups()[i]));
-        for (const std::optional<int>& point : minus3dBPoints(response, i))
-            lines += '\t' + (point ? std::to_string(*point) : "-");
-        lines += '\n';
-    }
-    return lines;
-}
-
-// The amplifier's load, as --impedance prints it; nothing where it is not
-// finite.
-std::optional<std::string> impedanceLines(const Response& response, std::string_view separator)
-{
-    std::string lines = "Hz\tОм\t°\n";
-    for (double frequency : thirdOctaves) {
-        const std::complex<double> load = response.load(frequency);
-        if (!std::isfinite(load.real()) || !std::isfinite(load.imag()))
-            return std::nullopt;
-        lines += numberText(frequency, separator) + '\t' + showResult(std::abs(load), separator) +
-                 '\t' + wholeText(std::arg(load) * 180 / std::numbers::pi) + '\n';
-    }
-    const LoadMinimum minimum = loadMinimum(response);
-    if (!std::isfinite(minimum.ohms))
-        return std::nullopt;
-    return lines + "Минимум\t" + showResult(minimum.ohms, separator) + '\t' +
-           std::to_string(std::lround(minimum.frequency)) + '\n';
-}
-
-std::string partsLines(const std::vector<ComponentValue>& components, Series series,
-                       std::string_view separator, std::vector<Unsuggested>& unsuggested)
-{
-    std::string lines;
-    for (const PartToOrder& part : partsToOrder(components, series, unsuggested)) {
-        lines += std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) +
-                 '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
-    }
-    return lines;
 }
 
 // Components as the lines name them, each once and in the lines' order:
@@ -509,6 +504,44 @@ std::string componentNames(std::vector<Unsuggested> components)
                  std::string(component.label);
     }
     return names;
+}
+
+// The baffle's and the listener's numbers as --baffle and --listen take them.
+constexpr DriverField baffleWidths{"W", nullptr, 50, 2000, false};
+constexpr DriverField listeningDistances{"D", nullptr, 0.1, 100, false};
+constexpr DriverField listeningHeights{"H", nullptr, -5000, 5000, false};
+
+double optionNumber(std::string_view option, std::string_view text, const DriverField& field,
+                    bool signedNumber)
+{
+    return checkedNumber(std::string(option) + ": ", field, text, signedNumber);
+}
+
+// The components the series has no parts for.
+void addUnsuggested(const std::vector<ComponentValue>& components, Series series,
+                    std::vector<Unsuggested>& unsuggested)
+{
+    for (const ComponentValue& component : components) {
+        if (!suggest(component.value, series))
+            unsuggested.push_back({component.group, component.order, component.label});
+    }
+}
+
+// Where the loudspeakers are heard from, as --baffle and --listen say.
+Listening listeningOf(const Request& request)
+{
+    Listening listening;
+    if (request.baffle)
+        listening.baffleWidth = optionNumber("--baffle", *request.baffle, baffleWidths, false);
+    if (request.listen) {
+        const std::vector<std::string_view> texts = split(*request.listen, ',');
+        if (texts.size() > 2)
+            throw UsageProblem{"--listen иска D или D,H, а не " + quotedText(*request.listen)};
+        listening.distance = optionNumber("--listen", texts[0], listeningDistances, false);
+        if (texts.size() == 2)
+            listening.height = optionNumber("--listen", texts[1], listeningHeights, true);
+    }
+    return listening;
 }
 
 // Writes every result the window would show, captioned as the window
@@ -546,12 +579,14 @@ int calculate(const Request& request)
         designedDriver[i] = design.drivers[i].given();
     }
     const auto given = driverOptionsOf(request, groupGiven, designedDriver);
-    const bool tells = request.parts || request.response || request.impedance || request.plot;
-    if (tells && std::none_of(groupOptions.begin(), groupOptions.end(), [&](const GroupOption& g) {
-            return crossover.given(g.group, values);
-        }))
-        throw UsageProblem{"--parts, --response, --impedance и --plot искат група с всички "
-                           "стойности над 0: --woofer, --midrange или --tweeter"};
+    if ((request.tells() || request.plot || request.frd || request.spice) &&
+        std::none_of(groupOptions.begin(), groupOptions.end(),
+                     [&](const GroupOption& g) { return crossover.given(g.group, values); }))
+        throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
+                           "искат група с всички стойности над 0: --woofer, --midrange или "
+                           "--tweeter"};
+
+    const Listening listening = listeningOf(request);
 
     std::string problem;
     Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
@@ -585,18 +620,33 @@ int calculate(const Request& request)
     }
     bool tableTooLarge = false;
 
+    // A part the series has none for, where a table or a file takes the
+    // series' parts (the plot's are E12's unless told): named, and then no
+    // table of the response is printed and no file written, which would
+    // leave its group out of a sum or a load that the amplifier does see.
     std::vector<Unsuggested> unsuggested;
+    const bool writes = request.plot || request.frd || request.spice;
+    if (series && (request.response || request.impedance || request.spl || writes))
+        addUnsuggested(components, *series, unsuggested);
+    if (request.plot)
+        addUnsuggested(components, series.value_or(Series::E12), unsuggested);
+    const bool blocked = !unsuggested.empty() || !tooLarge.empty();
+
+    std::vector<Unsuggested> taken;
+    const Response response(
+        crossover, responseValues(crossover, values, components, networks, series, taken), values,
+        loudspeakers.drivers, referenceSensitivity(crossover, values, loudspeakers.drivers));
+    const SoundResponse sound(response, loudspeakers.drivers, listening);
+    const std::vector<bool> inverted =
+        request.spl || request.frd ? choosePolarity(sound) : std::vector<bool>();
     if (request.parts) {
         write(stdout, partsLines(components, *series, separator, unsuggested));
-    } else if (request.response || request.impedance) {
-        const Response response(
-            crossover, responseValues(crossover, values, components, networks, series, unsuggested),
-            values, loudspeakers.drivers,
-            referenceSensitivity(crossover, values, loudspeakers.drivers));
-        if (!response.groups().empty() && tooLarge.empty()) {
-            const std::optional<std::string> lines = request.response
-                                                         ? responseLines(response, separator)
-                                                         : impedanceLines(response, separator);
+    } else if (request.response || request.impedance || request.spl) {
+        if (!blocked && !response.groups().empty()) {
+            const std::optional<std::string> lines =
+                request.response    ? responseLines(response, separator)
+                : request.impedance ? impedanceLines(response, separator)
+                                    : soundLines(sound, inverted, separator);
             tableTooLarge = !lines;
             write(stdout, lines.value_or(""));
         }
@@ -607,21 +657,56 @@ int calculate(const Request& request)
         return Failure;
 
     int status = Success;
-    if (request.plot) {
-        const bool withLoad = loudspeakers.any() || request.impedance;
-        const ResponsePlot plot = responsePlot(crossover, values, calculation, loudspeakers,
-                                               series.value_or(Series::E12), withLoad, unsuggested);
-        const std::string path(*request.plot);
-        if (!tooLarge.empty() || !isFinite(plot)) {
+    // Each file whole or not at all, and why not in Bulgarian.
+    const auto save = [&](std::string_view option, std::string_view what,
+                          const std::function<std::optional<std::string>()>& text) {
+        if (!option.data() || blocked)
+            return;
+        const std::optional<std::string> bytes = text();
+        if (!bytes) {
             tableTooLarge = true;
-        } else if (const std::optional<std::string> problem = replaceFile(
-                       path, svgDocument(responseDrawing(
-                                 plot, plotWidth, withLoad ? plotHeightWithLoad : plotHeight)))) {
-            write(stderr, "brelkot: графиката не може да се запише в " + quotedName(path) + ": " +
-                              *problem + '\n');
+            return;
+        }
+        const std::string path(option);
+        if (const std::optional<std::string> problem = replaceFile(path, *bytes)) {
+            write(stderr, "brelkot: " + std::string(what) + " не може да се запише в " +
+                              quotedName(path) + ": " + *problem + '\n');
             status = Failure;
         }
-    }
+    };
+    save(request.plot.value_or(std::string_view()), "графиката",
+         [&]() -> std::optional<std::string> {
+             const bool withLoad = loudspeakers.any() || request.impedance;
+             std::vector<Unsuggested> none;
+             const ResponsePlot plot =
+                 request.spl ? soundPlot(crossover, values, calculation, loudspeakers, listening,
+                                         series.value_or(Series::E12), withLoad, none)
+                             : responsePlot(crossover, values, calculation, loudspeakers,
+                                            series.value_or(Series::E12), withLoad, none);
+             if (!isFinite(plot))
+                 return std::nullopt;
+             return svgDocument(responseDrawing(plot, plotWidth, plotHeightOf(plot)));
+         });
+    save(request.frd.value_or(std::string_view()), "характеристиката",
+         [&]() -> std::optional<std::string> {
+             const std::optional<std::vector<ResponsePoint>> sum = soundSum(sound, inverted);
+             if (!sum)
+                 return std::nullopt;
+             return frdText({"Brelkot " BRELKOT_VERSION ": сумата, която микрофонът ще измери",
+                             request.commandLine, "Hz, dB SPL, °"},
+                            *sum);
+         });
+    save(request.spice.value_or(std::string_view()), "схемата",
+         [&]() -> std::optional<std::string> {
+             auto netlist = spiceNetlist(crossover, values, components, networks,
+                                         loudspeakers.drivers, series, request.commandLine);
+             if (const auto* problem = std::get_if<NetlistProblem>(&netlist)) {
+                 tooLarge.insert(tooLarge.end(), problem->outOfRange.begin(),
+                                 problem->outOfRange.end());
+                 return std::nullopt;
+             }
+             return std::get<std::string>(std::move(netlist));
+         });
     if (!unsuggested.empty()) {
         write(stderr, "brelkot: няма стандартни стойности от " +
                           valueText(smallestSuggested, separator) + " до " +
@@ -635,6 +720,22 @@ int calculate(const Request& request)
         return Failure;
     }
     return status;
+}
+
+// A word as a POSIX shell reads it back: as it is where it holds nothing the
+// shell would take apart, else in single quotes.
+std::string shellWord(std::string_view word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("=,._/:+-").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return std::string(word);
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 int run(int argc, char* argv[])
@@ -677,25 +778,15 @@ int run(int argc, char* argv[])
     }
     if (!request.slope && !request.design)
         throw UsageProblem{"липсва --slope или --design"};
-    if (int(request.parts) + int(request.response) + int(request.impedance) > 1)
-        throw UsageProblem{"--parts, --response и --impedance не може заедно: всяка извежда друго"};
+    if (int(request.parts) + int(request.response) + int(request.impedance) + int(request.spl) > 1)
+        throw UsageProblem{"--parts, --response, --impedance и --spl не може заедно: всяка извежда "
+                           "друго"};
+    if (request.frd && !request.spl)
+        throw UsageProblem{"--frd записва сумата на --spl: иска и --spl"};
+    request.commandLine = "brelkot";
+    for (int i = 1; i < argc; ++i)
+        request.commandLine += ' ' + shellWord(argv[i]);
     return calculate(request);
-}
-
-// A word as a POSIX shell reads it back: as it is where it holds nothing the
-// shell would take apart, else in single quotes.
-std::string shellWord(std::string_view word)
-{
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               std::string_view("=,._/:+-").find(c) != std::string_view::npos;
-    });
-    if (plain)
-        return std::string(word);
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // Qt's own options for the windows, which a desktop may give: a session
@@ -767,28 +858,6 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
     if (series)
         command += " --series " + std::string(name(*series));
     return command;
-}
-
-std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
-                        std::string_view decimalSeparator)
-{
-    std::string lines;
-    for (const ComponentValue& component : components) {
-        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
-                 '\t' + component.text + '\t' + std::string(unit(component.kind));
-        if (series) {
-            if (const std::optional<Suggestion> s = suggest(component.value, *series)) {
-                lines += '\t' + valueText(s->nearest, decimalSeparator) + '\t' +
-                         deviationText(s->nearestDeviation, decimalSeparator) + '\t' +
-                         pairText(*s, decimalSeparator) + '\t' +
-                         pairDeviationText(*s, decimalSeparator);
-            } else {
-                lines += "\t-\t-\t-\t-";
-            }
-        }
-        lines += '\n';
-    }
-    return lines;
 }
 
 std::optional<std::string> designToOpen(int argc, char* argv[])

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "networks.h"
+#include "tables.h"
 
 #include <optional>
 #include <string>
@@ -31,8 +32,3 @@ std::optional<std::string> designToOpen(int argc, char* argv[]);
 std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
                            const Loudspeakers& loudspeakers = {},
                            const std::array<std::string, 3>& measuredPaths = {});
-
-// What the command line prints for a design: a line for each component,
-// with the four columns of standard values when `series` is given.
-std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
-                        std::string_view decimalSeparator);

@@ -1,7 +1,10 @@
 // The whole-process time of a command-line calculation, and of the parts
 // list, the response and the plot for it, and of the response into three
 // data-sheet drivers with every network and into a measured impedance of
-// 20 000 lines, from the start of the process to
+// 20 000 lines, and of what a microphone will measure from three data-sheet
+// drivers in boxes on a baffle and from three measured responses of 2 000
+// points without phase beside their measured impedances, from the start of
+// the process to
 // its end, against a program that links the same Qt libraries and exits at
 // once. Runs of all of them interleave; each ratio is the median of the
 // ratios within each round.
@@ -76,6 +79,44 @@ int main(int argc, char* argv[])
                  << '\n';
         }
     }
+    // Three measured loudspeakers of 2 000 lines each from 10 Hz to 40 kHz:
+    // a response without phase, whose minimum phase is worked out, and an
+    // impedance, both from a data sheet's numbers.
+    struct Measured
+    {
+        std::string name;
+        double fs, qes, qms, re, le, spl;
+    };
+    const Measured measured[] = {{"woofer", 38, 0.39, 3.1, 5.6, 0.42, 87.5},
+                                 {"midrange", 60, 0.5, 4, 5.8, 0.3, 88},
+                                 {"tweeter", 800, 0.9, 2.5, 5.2, 0.05, 91}};
+    std::vector<std::string> measuredFiles, measuredSound;
+    for (const Measured& m : measured) {
+        const std::string frd = std::string(folder) + "/" + m.name + ".frd";
+        const std::string zmaFile = std::string(folder) + "/" + m.name + ".zma";
+        std::ofstream response(frd), impedance(zmaFile);
+        response << "* Freq(Hz)\tSPL(dB)\n";
+        impedance << "* Freq(Hz)\tZ(Ohm)\tPhase(Deg)\n";
+        for (int i = 0; i < 2000; ++i) {
+            const double f = 10 * std::pow(4000.0, i / 1999.0), x = f / m.fs;
+            // A second-order high-pass at fs of the driver's total Q, the
+            // voice coil's roll-off above Re / (2π Le).
+            const double qts = 1 / (1 / m.qes + 1 / m.qms);
+            const double hp = x * x / std::sqrt(std::pow(1 - x * x, 2) + std::pow(x / qts, 2));
+            const double lp =
+                1 / std::sqrt(1 + std::pow(2 * 3.14159265 * f * m.le * 1e-3 / m.re, 2));
+            response << f << '\t' << m.spl + 20 * std::log10(hp * lp) << '\n';
+            const double detuning = m.qms * (x - 1 / x);
+            impedance << f << '\t'
+                      << m.re + m.re * m.qms / m.qes / std::sqrt(1 + detuning * detuning) << '\t'
+                      << -std::atan(detuning) * 57.3 << '\n';
+        }
+        measuredFiles.push_back(frd);
+        measuredFiles.push_back(zmaFile);
+        measuredSound.push_back("--" + m.name + "-driver");
+        measuredSound.push_back("frd=" + frd + ",zma=" + zmaFile);
+    }
+    measuredSound.push_back("--spl");
     const std::vector<std::string> drivers = {"--woofer-driver",
                                               "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5",
                                               "--midrange-driver",
@@ -103,6 +144,12 @@ int main(int argc, char* argv[])
         {"plot", {"--plot", plot}},
         {"drivers_response", drivers},
         {"zma_response", {"--woofer-driver", "re=5.6,zma=" + zma, "--response"}},
+        {"spl_drivers",
+         {"--woofer-driver", "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5,vas=40,vb=20,y=200",
+          "--midrange-driver", "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88,vas=5,vb=3,y=500,z=5",
+          "--tweeter-driver", "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91,y=700,z=-25", "--zobel",
+          "--lpad", "--baffle", "200", "--listen", "2", "--spl"}},
+        {"spl_measured", measuredSound},
     };
     for (Variant& variant : variants) {
         variant.more.insert(variant.more.begin(), example.begin(), example.end());
@@ -131,6 +178,8 @@ int main(int argc, char* argv[])
     }
     std::remove(plot.c_str());
     std::remove(zma.c_str());
+    for (const std::string& file : measuredFiles)
+        std::remove(file.c_str());
     rmdir(folder);
     std::fprintf(stderr, "command line: %d runs of each, interleaved\n", rounds);
     for (const Variant& variant : variants)

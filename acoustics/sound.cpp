@@ -1,0 +1,97 @@
+#include "sound.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double pi = std::numbers::pi;
+
+} // namespace
+
+Complex baffleStep(double width, double frequency)
+{
+    const double f3 = 115 / (width / 1000);
+    const double root2 = std::sqrt(2.0);
+    return Complex(f3 / root2, frequency) / Complex(root2 * f3, frequency);
+}
+
+Complex pathToListener(double y, double z, const Listening& listening, double height,
+                       double frequency)
+{
+    const double d = listening.distance;
+    const double r = std::hypot(d + z / 1000, (y - height) / 1000);
+    return d / r * std::polar(1.0, -2 * pi * frequency * (r - d) / speedOfSound);
+}
+
+SoundResponse::SoundResponse(const Response& response, const Drivers& drivers,
+                             const Listening& listening)
+    : m_response(&response), m_listening(listening), m_height(0)
+{
+    for (std::size_t i = 0; i < response.groups().size(); ++i) {
+        const std::optional<Driver>& driver = drivers[indexOf(response.groups()[i])];
+        Source source{driver ? LoudspeakerSound(*driver) : LoudspeakerSound(), 1,
+                      listening.baffleWidth, 0, 0};
+        if (source.loudspeaker.measured())
+            source.baffleWidth.reset();
+        if (driver) {
+            source.y = driver->parameters.y.value_or(0);
+            source.z = driver->parameters.z.value_or(0);
+        }
+        // Out of dB SPL, each loudspeaker's level is told from its own
+        // sensitivity, as the response's is.
+        const std::optional<double> sensitivity = response.sensitivity(i);
+        if (!response.inSoundPressure() && sensitivity)
+            source.scale = std::pow(10.0, -*sensitivity / 20);
+        m_sources.push_back(std::move(source));
+    }
+    // The groups are in window order: the last is the highest in frequency.
+    m_height = listening.height.value_or(m_sources.empty() ? 0 : m_sources.back().y);
+}
+
+Complex SoundResponse::pressure(std::size_t group, double frequency) const
+{
+    const Source& source = m_sources[group];
+    Complex p = m_response->transfer(group, frequency) * source.loudspeaker.pressure(frequency) *
+                source.scale * pathToListener(source.y, source.z, m_listening, m_height, frequency);
+    if (source.baffleWidth)
+        p *= baffleStep(*source.baffleWidth, frequency);
+    return p;
+}
+
+std::vector<Complex> SoundResponse::pressures(double frequency) const
+{
+    std::vector<Complex> each;
+    for (std::size_t i = 0; i < m_sources.size(); ++i)
+        each.push_back(pressure(i, frequency));
+    return each;
+}
+
+Complex SoundResponse::sum(const std::vector<bool>& inverted, double frequency) const
+{
+    return signedSum(pressures(frequency), inverted);
+}
+
+double SoundResponse::powerSum(double frequency) const
+{
+    return ::powerSum(pressures(frequency));
+}
+
+double powerSum(const std::vector<Complex>& pressures)
+{
+    double power = 0;
+    for (const Complex& p : pressures)
+        power += std::norm(p);
+    return 10 * std::log10(power);
+}
+
+std::vector<bool> choosePolarity(const SoundResponse& sound)
+{
+    PolarityTargets targets;
+    for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
+        targets.pressures[k] = sound.pressures(thirdOctaves[k]);
+        targets.levels[k] = powerSum(targets.pressures[k]);
+    }
+    return choosePolarity(sound.groups(), targets);
+}

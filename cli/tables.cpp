@@ -1,0 +1,188 @@
+#include "tables.h"
+
+#include "display.h"
+#include "driver.h"
+#include "response.h"
+#include "sound.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::string_view partName(Component kind)
+{
+    switch (kind) {
+    case Component::Capacitor:
+        return "кондензатор";
+    case Component::Coil:
+        return "бобина";
+    case Component::Resistor:
+        break;
+    }
+    return "резистор";
+}
+
+// A figure in whole units, with the minus the levels use.
+std::string wholeText(double value)
+{
+    const long rounded = std::lround(value);
+    return (rounded < 0 ? "−" : "") + std::to_string(rounded < 0 ? -rounded : rounded);
+}
+
+// A level as the tables print it; nothing where it is not a number a double
+// holds, which extreme data-sheet numbers can give.
+std::optional<std::string> levelText(std::complex<double> figure, std::string_view separator)
+{
+    const double decibels = level(figure);
+    if (!std::isfinite(decibels))
+        return std::nullopt;
+    return oneDecimalText(decibels, separator);
+}
+
+} // namespace
+
+std::optional<std::string> responseLines(const Response& response, std::string_view separator)
+{
+    const std::vector<bool> inverted = choosePolarity(response);
+    std::string lines = "Hz";
+    for (Group group : response.groups())
+        lines += '\t' + std::string(caption(group));
+    lines += "\tСума\n";
+    for (double frequency : thirdOctaves) {
+        lines += numberText(frequency, separator);
+        for (std::size_t i = 0; i <= response.groups().size(); ++i) {
+            const std::optional<std::string> text =
+                levelText(i < response.groups().size() ? response.pressure(i, frequency)
+                                                       : response.sum(inverted, frequency),
+                          separator);
+            if (!text)
+                return std::nullopt;
+            lines += '\t' + *text;
+        }
+        lines += '\n';
+    }
+    lines += "Полярност";
+    for (bool groupInverted : inverted)
+        lines += groupInverted ? "\t−" : "\t+";
+    lines += '\n';
+    for (std::size_t i = 0; i < response.groups().size(); ++i) {
+        lines += "−3 dB\t" + std::string(caption(response.groups()[i]));
+        for (const std::optional<int>& point : minus3dBPoints(response, i))
+            lines += '\t' + (point ? std::to_string(*point) : "-");
+        lines += '\n';
+    }
+    return lines;
+}
+
+// The amplifier's load, as --impedance prints it; nothing where it is not
+// finite.
+std::optional<std::string> impedanceLines(const Response& response, std::string_view separator)
+{
+    std::string lines = "Hz\tОм\t°\n";
+    for (double frequency : thirdOctaves) {
+        const std::complex<double> load = response.load(frequency);
+        if (!std::isfinite(load.real()) || !std::isfinite(load.imag()))
+            return std::nullopt;
+        lines += numberText(frequency, separator) + '\t' + showResult(std::abs(load), separator) +
+                 '\t' + wholeText(std::arg(load) * 180 / std::numbers::pi) + '\n';
+    }
+    const LoadMinimum minimum = loadMinimum(response);
+    if (!std::isfinite(minimum.ohms))
+        return std::nullopt;
+    return lines + "Минимум\t" + showResult(minimum.ohms, separator) + '\t' +
+           std::to_string(std::lround(minimum.frequency)) + '\n';
+}
+
+std::string partsLines(const std::vector<ComponentValue>& components, Series series,
+                       std::string_view separator, std::vector<Unsuggested>& unsuggested)
+{
+    std::string lines;
+    for (const PartToOrder& part : partsToOrder(components, series, unsuggested)) {
+        lines += std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) +
+                 '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
+    }
+    return lines;
+}
+
+std::optional<std::string> soundLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                      std::string_view separator)
+{
+    std::string lines = "Hz";
+    for (Group group : sound.groups())
+        lines += '\t' + std::string(caption(group));
+    lines += "\tСума\tФаза\n";
+    for (double frequency : thirdOctaves) {
+        lines += numberText(frequency, separator);
+        for (const std::complex<double>& pressure : sound.pressures(frequency)) {
+            const std::optional<std::string> text = levelText(pressure, separator);
+            if (!text)
+                return std::nullopt;
+            lines += '\t' + *text;
+        }
+        const std::complex<double> sum = sound.sum(inverted, frequency);
+        const std::optional<std::string> text = levelText(sum, separator);
+        if (!text)
+            return std::nullopt;
+        // Whole degrees from −179 to 180.
+        long degrees = std::lround(std::arg(sum) * 180 / std::numbers::pi);
+        if (degrees <= -180)
+            degrees += 360;
+        lines += '\t' + *text + '\t' + wholeText(double(degrees)) + '\n';
+    }
+    lines += "Полярност";
+    for (bool groupInverted : inverted)
+        lines += groupInverted ? "\t−" : "\t+";
+    return lines + '\n';
+}
+
+const std::vector<double>& responseFileFrequencies()
+{
+    static const std::vector<double> frequencies = [] {
+        std::vector<double> out;
+        for (int k = int(std::ceil(48 * std::log2(10.0 / 1000)));
+             k <= int(std::floor(48 * std::log2(40000.0 / 1000))); ++k)
+            out.push_back(1000 * std::exp2(k / 48.0));
+        return out;
+    }();
+    return frequencies;
+}
+
+std::optional<std::vector<ResponsePoint>> soundSum(const SoundResponse& sound,
+                                                   const std::vector<bool>& inverted)
+{
+    std::vector<ResponsePoint> points;
+    for (double frequency : responseFileFrequencies()) {
+        const std::complex<double> sum = sound.sum(inverted, frequency);
+        const double decibels = level(sum);
+        if (!std::isfinite(decibels))
+            return std::nullopt;
+        double degrees = std::arg(sum) * 180 / std::numbers::pi;
+        if (degrees <= -180)
+            degrees += 360;
+        points.push_back({frequency, decibels, degrees});
+    }
+    return points;
+}
+
+std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
+                        std::string_view decimalSeparator)
+{
+    std::string lines;
+    for (const ComponentValue& component : components) {
+        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
+                 '\t' + component.text + '\t' + std::string(unit(component.kind));
+        if (series) {
+            if (const std::optional<Suggestion> s = suggest(component.value, *series)) {
+                lines += '\t' + valueText(s->nearest, decimalSeparator) + '\t' +
+                         deviationText(s->nearestDeviation, decimalSeparator) + '\t' +
+                         pairText(*s, decimalSeparator) + '\t' +
+                         pairDeviationText(*s, decimalSeparator);
+            } else {
+                lines += "\t-\t-\t-\t-";
+            }
+        }
+        lines += '\n';
+    }
+    return lines;
+}

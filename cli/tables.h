@@ -1,0 +1,49 @@
+#pragma once
+
+#include "partslist.h"
+#include "standardvalues.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Response;
+class SoundResponse;
+struct ResponsePoint;
+
+// What the command line prints: the lines of each of its outputs, numbers
+// with the locale's decimal separator. A table is nothing where a figure in
+// it is not a number a double holds, which extreme data-sheet numbers can
+// give: it is then too large to tell.
+
+// A line for each component: group, label, value and unit, and with
+// `series` the nearest part, its deviation, the best pair and its deviation.
+std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
+                        std::string_view decimalSeparator);
+
+// What to buy for a stereo pair; `unsuggested` gets the components without parts.
+std::string partsLines(const std::vector<ComponentValue>& components, Series series,
+                       std::string_view separator, std::vector<Unsuggested>& unsuggested);
+
+// --response: each group's level and the sum's at the third-octaves, the
+// polarity and the −3 dB points.
+std::optional<std::string> responseLines(const Response& response, std::string_view separator);
+
+// --impedance: the amplifier's load at the third-octaves and its smallest.
+std::optional<std::string> impedanceLines(const Response& response, std::string_view separator);
+
+// --spl: what a microphone at the listener measures at the third-octaves:
+// each group's level, the sum's level and phase, and the polarity.
+std::optional<std::string> soundLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                      std::string_view separator);
+
+// The frequencies a response file of the sum is written at: 1000·2^(k/48)
+// Hz from 10 Hz to 40 kHz.
+const std::vector<double>& responseFileFrequencies();
+
+// The sum with the loudspeakers connected as `inverted` says, at those
+// frequencies: its level in dB and its phase in degrees, wrapped to
+// (−180, 180]; nothing where it is not finite.
+std::optional<std::vector<ResponsePoint>> soundSum(const SoundResponse& sound,
+                                                   const std::vector<bool>& inverted);
