@@ -1,9 +1,9 @@
 // Any argument vector, its arguments separated by NUL bytes: the command line
 // ends with status 0, 1 or 2, or leaves the arguments or a design file to the
 // windows, and never crashes; it prints no Inf or NaN, and no message holds a
-// control character. What it prints is caught in memory, never shown. A plot
-// goes to one scratch file whatever file the input names, so that the fuzzer
-// writes nowhere else.
+// control character. What it prints is caught in memory, never shown. A plot,
+// a response file or a netlist goes to one scratch file whatever file the
+// input names, so that the fuzzer writes nowhere else.
 #include "commandline.h"
 #include "fuzzcheck.h"
 
@@ -20,19 +20,22 @@
 
 namespace {
 
-// The scratch file, and the value of a --plot taken as the command line
-// takes it: in the same argument after "=", or as the next argument.
+// The scratch file, and the value of each option that writes a file taken
+// as the command line takes it: in the same argument after "=", or as the
+// next argument.
 const std::string scratch =
-    (std::filesystem::temp_directory_path() / "brelkot-fuzz-plot.svg").string();
+    (std::filesystem::temp_directory_path() / "brelkot-fuzz-output").string();
 
-void divertPlots(std::vector<std::string>& arguments)
+void divertWrites(std::vector<std::string>& arguments)
 {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].starts_with("--plot="))
-            arguments[i] = "--plot=" + scratch;
-        else if (arguments[i] == "--plot" && i + 1 < arguments.size() &&
-                 !arguments[i + 1].starts_with("--"))
-            arguments[++i] = scratch;
+        for (const std::string option : {"--plot", "--frd", "--spice"}) {
+            if (arguments[i].starts_with(option + "="))
+                arguments[i] = option + "=" + scratch;
+            else if (arguments[i] == option && i + 1 < arguments.size() &&
+                     !arguments[i + 1].starts_with("--"))
+                arguments[++i] = scratch;
+        }
     }
 }
 
@@ -78,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (size == 0)
         arguments.pop_back();
-    divertPlots(arguments);
+    divertWrites(arguments);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

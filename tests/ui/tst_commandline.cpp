@@ -2,8 +2,11 @@
 // the same calculations typed into the windows: both must show the same
 // results under the same captions.
 
+#include "frd.h"
+#include "loudspeaker.h"
 #include "messagewatcher.h"
 #include "navigator.h"
+#include "response.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -69,6 +72,11 @@ const QStringList designLines = {"Ниски\tC\t4.69\tµF\t4.7\t+0.2 %\t-\t-",
                                  "Среди\tC2\t2.81\tµF\t2.7\t−4.1 %\t1.8 + 1\t−0.5 %",
                                  "Среди\tL1\t0.36\tmH\t0.39\t+8.2 %\t0.18 + 0.18\t−0.1 %",
                                  "Среди\tL2\t3.6\tmH\t3.9\t+8.2 %\t1.8 + 1.8\t−0.1 %"};
+
+// The README's three data-sheet drivers.
+const QString exampleWoofer = "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5";
+const QString exampleMidrange = "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88";
+const QString exampleTweeter = "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91";
 
 const QString e20 = "1" + QString(20, '0');
 // 1e-200 as a driver's number is written.
@@ -519,7 +527,49 @@ const Case cases[] = {
      "ниво (spl или frd) се дава за всяка дадена група или за никоя"},
     {"network with a value", {"--slope", "6", "--zobel=1"}, 2, {}, "--zobel"},
 
-    // What a microphone will measure: every mistake in its keys and options.
+    // What a microphone will measure. Into its resistor, without a driver,
+    // baffle or distance, a woofer sounds as its voltage.
+    {.name = "sound of a woofer",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--spl"},
+     .status = 0,
+     .out = {"Hz\tНиски\tСума\tФаза", "20\t0.0\t0.0\t0", "3150\t−3.2\t−3.2\t−46",
+             "20000\t−16.6\t−16.6\t−81", "Полярност\t+"},
+     .excerptOf = 33},
+    {.name = "sound of the example",
+     .arguments = {"--slope", "12", "--woofer", "500,8", "--midrange", "500,3000,8", "--tweeter",
+                   "3000,8", "--woofer-driver", exampleWoofer + ",vas=40,vb=20,z=25",
+                   "--midrange-driver", exampleMidrange + ",vas=5,vb=5", "--tweeter-driver",
+                   exampleTweeter, "--zobel", "--lpad", "--baffle", "200", "--spl"},
+     .status = 0,
+     .out = {"Hz\tНиски\tСреди\tВисоки\tСума\tФаза", "20\t60.1\t0.0\t−70.6\t60.1\t148",
+             "1000\t70.7\t85.2\t67.2\t87.4\t−153", "Полярност\t+\t−\t+"},
+     .excerptOf = 33},
+    // A flat measured 90 dB into the resistor the filter was designed for.
+    {.name = "sound of a measured response",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=8,frd={dir}/in.frd",
+                   "--baffle", "200", "--spl", "--frd", "{dir}/sum.frd", "--spice", "{dir}/x.cir",
+                   "--plot", "{dir}/plot.svg"},
+     .status = 0,
+     .out = {"20\t90.0\t90.0\t0", "3150\t86.8\t86.8\t−46", "Полярност\t+"},
+     .excerptOf = 33,
+     .files = {"in.frd", "plot.svg", "sum.frd", "x.cir"},
+     .zma = "* Freq SPL Phase\r\n20;90;0\r\n20000;90;0",
+     .zmaName = "in.frd"},
+    {.name = "sound of the files under tests",
+     .arguments =
+         {"--slope", "12", "--woofer", "500,8", "--midrange", "500,3000,8", "--tweeter", "3000,8",
+          "--woofer-driver",
+          "re=5.6,frd=" BRELKOT_TEST_DATA "/woofer.frd,zma=" BRELKOT_TEST_DATA "/woofer.zma",
+          "--midrange-driver",
+          "re=5.8,frd=" BRELKOT_TEST_DATA "/midrange.frd,zma=" BRELKOT_TEST_DATA "/midrange.zma",
+          "--tweeter-driver",
+          "re=5.2,frd=" BRELKOT_TEST_DATA "/tweeter.frd,zma=" BRELKOT_TEST_DATA "/tweeter.zma",
+          "--zobel", "--lpad", "--spl"},
+     .status = 0,
+     .out = {"Hz\tНиски\tСреди\tВисоки\tСума\tФаза", "Полярност\t+\t−\t−"},
+     .excerptOf = 33},
+
+    // Every mistake in its keys and options.
     {"box without its other half",
      {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", woofer + ",vas=40"},
      2,
@@ -828,7 +878,9 @@ void checkPlot(const QString& path)
     }
     QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
     QVERIFY(lines > 10);
-    QVERIFY2(texts.value(0).startsWith("Честотна характеристика, "), qPrintable(texts.join('|')));
+    QVERIFY2(texts.value(0).startsWith("Честотна характеристика, ") ||
+                 texts.value(0).startsWith("Какво ще измери микрофонът, "),
+             qPrintable(texts.join('|')));
     QVERIFY2(texts.contains("нормална полярност"), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains("20 kHz"), qPrintable(texts.join('|')));
 }
@@ -846,6 +898,7 @@ private slots:
     void givesItsStatusOutputAndMessage();
     void windowShowsTheSameResults_data();
     void windowShowsTheSameResults();
+    void responseFileOfTheSumReadsBackAsTheSum();
 };
 
 void CommandLine::givesItsStatusOutputAndMessage_data()
@@ -973,6 +1026,44 @@ void CommandLine::windowShowsTheSameResults()
     for (QString& line : copied)
         line = line.section('\t', 0, 3);
     QCOMPARE(copied, row->out);
+}
+
+// The sum --frd writes, read by the program's own response-file reader,
+// gives back the level and phase --spl prints at each third-octave.
+void CommandLine::responseFileOfTheSumReadsBackAsTheSum()
+{
+    const QTemporaryDir folder;
+    const QString frd = folder.filePath("sum.frd");
+    const Run run =
+        runProgram({"sum",
+                    {"--slope", "18", "--woofer", "500,8", "--midrange", "500,3000,8", "--tweeter",
+                     "3000,8", "--woofer-driver", exampleWoofer + ",vas=40,vb=20,z=25,y=100",
+                     "--tweeter-driver", exampleTweeter + ",y=600", "--midrange-driver",
+                     exampleMidrange + ",y=350", "--listen", "1.5", "--spl", "--frd", frd},
+                    0,
+                    {}});
+    QCOMPARE(run.status, 0);
+    QFile file(frd);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    const auto parsed = parseFrd({content.constData(), std::size_t(content.size())});
+    QVERIFY(std::holds_alternative<MeasuredResponse>(parsed));
+    const MeasuredResponse& response = std::get<MeasuredResponse>(parsed);
+    QVERIFY(response.phaseMeasured);
+    QCOMPARE(response.points.size(), std::size_t(574));
+    const MeasuredSound sound(response);
+
+    QStringList lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 34);
+    for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
+        const QStringList columns = lines[qsizetype(k) + 1].replace("−", "-").split('\t');
+        const double level = columns[columns.size() - 2].toDouble();
+        const double phase = columns.last().toDouble();
+        QVERIFY2(std::fabs(sound.level(thirdOctaves[k]) - level) <= 0.051,
+                 qPrintable(lines[qsizetype(k) + 1]));
+        const double apart = std::remainder(sound.phase(thirdOctaves[k]) - phase, 360.0);
+        QVERIFY2(std::fabs(apart) <= 1, qPrintable(lines[qsizetype(k) + 1]));
+    }
 }
 
 QTEST_MAIN(CommandLine)
