@@ -2,6 +2,7 @@
 
 #include "networks.h"
 #include "slope.h"
+#include "sound.h"
 #include "standardvalues.h"
 
 #include <array>
@@ -10,13 +11,16 @@
 #include <vector>
 
 // A group's loudspeaker as a builder gives it, in the drivers window or a
-// design file: the data sheet's numbers as far as they are given, and a
-// measured impedance with the name of the file it was read from.
+// design file: the data sheet's numbers as far as they are given with its
+// box and place, a measured impedance and a measured response, each with
+// the name of the file it was read from.
 struct DriverEntry
 {
     DriverParameters parameters;
     std::vector<ImpedancePoint> measured; // by rising frequency; empty: none loaded
     std::string measuredName;             // the file's own name, without its folder
+    MeasuredResponse response{};          // no points: none loaded
+    std::string responseName{};           // the file's own name, without its folder
 
     bool operator==(const DriverEntry&) const = default;
 
@@ -29,9 +33,18 @@ using DriverEntries = std::array<DriverEntry, 3>;
 // The drivers the response takes: each group's entry that is given.
 Drivers driversOf(const DriverEntries& entries);
 
+// What the response window shows: what the crossover does to the voltage at
+// each loudspeaker, or what a microphone at the listener will measure.
+enum class ResponseKind
+{
+    Voltage,
+    Sound,
+};
+
 // Everything a builder makes of a design, kept in a file: the window's
-// slope and entry texts, each group's loudspeaker, the networks chosen and
-// the series parts are suggested from.
+// slope and entry texts, each group's loudspeaker, the networks chosen, the
+// series parts are suggested from, the baffle and the listener, and the
+// view of the response window.
 struct Design
 {
     Slope slope = Slope::First;
@@ -41,6 +54,8 @@ struct Design
     DriverEntries drivers;
     NetworkChoices networks;
     std::optional<Series> series;
+    Listening listening{};
+    ResponseKind view = ResponseKind::Voltage;
 
     bool operator==(const Design&) const = default;
 };

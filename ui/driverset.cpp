@@ -32,6 +32,39 @@ void DriverSet::removeMeasured(Group group)
     emit changed();
 }
 
+void DriverSet::setResponse(Group group, MeasuredResponse response, const QString& path)
+{
+    DriverEntry& entry = m_entries[indexOf(group)];
+    entry.response = std::move(response);
+    entry.responseName = QFileInfo(path).fileName().toStdString();
+    m_responsePaths[indexOf(group)] = QFile::encodeName(path).toStdString();
+    emit changed();
+}
+
+void DriverSet::removeResponse(Group group)
+{
+    DriverEntry& entry = m_entries[indexOf(group)];
+    if (entry.response.points.empty())
+        return;
+    entry.response = {};
+    entry.responseName.clear();
+    m_responsePaths[indexOf(group)].clear();
+    emit changed();
+}
+
+void DriverSet::setListening(const Listening& listening)
+{
+    if (m_listening == listening)
+        return;
+    m_listening = listening;
+    emit changed();
+}
+
+void DriverSet::setView(ResponseKind view)
+{
+    m_view = view;
+}
+
 void DriverSet::setNetworks(NetworkChoices networks)
 {
     if (m_networks == networks)
@@ -40,12 +73,16 @@ void DriverSet::setNetworks(NetworkChoices networks)
     emit changed();
 }
 
-void DriverSet::setAll(const DriverEntries& entries, NetworkChoices networks)
+void DriverSet::setAll(const Design& design)
 {
-    m_entries = entries;
-    m_networks = networks;
-    for (std::size_t i = 0; i < m_paths.size(); ++i)
+    m_entries = design.drivers;
+    m_networks = design.networks;
+    m_listening = design.listening;
+    m_view = design.view;
+    for (std::size_t i = 0; i < m_paths.size(); ++i) {
         m_paths[i] = m_entries[i].measuredName;
+        m_responsePaths[i] = m_entries[i].responseName;
+    }
     emit changed();
     emit replaced();
 }

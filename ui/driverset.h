@@ -8,7 +8,8 @@
 #include <array>
 #include <string>
 
-// Each group's real loudspeaker and the networks chosen: they belong to the
+// Each group's real loudspeaker, the networks chosen, the baffle and the
+// listener, and which view of the response is shown: they belong to the
 // program's run, not to one calculator window, and outlive every switch.
 class DriverSet : public QObject
 {
@@ -25,13 +26,21 @@ public:
     // line that repeats the design: its path when loaded in this run, its
     // name when it came with a design file.
     const std::array<std::string, 3>& measuredPaths() const { return m_paths; }
+    // The same for each group's measured response.
+    const std::array<std::string, 3>& responsePaths() const { return m_responsePaths; }
+    const Listening& listening() const { return m_listening; }
+    ResponseKind view() const { return m_view; }
 
     void setParameters(Group group, const DriverParameters& parameters);
     void setMeasured(Group group, std::vector<ImpedancePoint> points, const QString& path);
     void removeMeasured(Group group);
+    void setResponse(Group group, MeasuredResponse response, const QString& path);
+    void removeResponse(Group group);
     void setNetworks(NetworkChoices networks);
+    void setListening(const Listening& listening);
+    void setView(ResponseKind view);
     // Everything at once, as a design file gives it.
-    void setAll(const DriverEntries& entries, NetworkChoices networks);
+    void setAll(const Design& design);
 
 signals:
     // Anything changed; those that show a design redraw.
@@ -44,4 +53,7 @@ private:
     DriverEntries m_entries;
     NetworkChoices m_networks;
     std::array<std::string, 3> m_paths;
+    std::array<std::string, 3> m_responsePaths;
+    Listening m_listening;
+    ResponseKind m_view = ResponseKind::Voltage;
 };

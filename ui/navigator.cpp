@@ -168,8 +168,9 @@ void Navigator::saveDesign(const QString& path)
 {
     if (!m_current)
         return;
-    const Design design{m_current->slope(), m_current->entryTexts(), m_drivers->entries(),
-                        m_drivers->networks(), m_series};
+    const Design design{
+        m_current->slope(), m_current->entryTexts(), m_drivers->entries(), m_drivers->networks(),
+        m_series,           m_drivers->listening(),  m_drivers->view()};
     if (const std::optional<std::string> problem =
             writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);
@@ -196,7 +197,7 @@ bool Navigator::openDesign(const std::string& path)
 
 void Navigator::open(const Design& design)
 {
-    m_drivers->setAll(design.drivers, design.networks);
+    m_drivers->setAll(design);
     m_series = design.series;
     show(design.slope);
     m_current->enter(design.entries);

@@ -429,7 +429,7 @@ void LoudspeakerWindows::designRoundTripsInEveryWindow()
     // Another design in another window, then the file back.
     navigator->show(slope == Slope::First ? Slope::Third : Slope::First);
     navigator->current()->enter({"1", "1", "1", "1", "1", "1", "1"});
-    navigator->drivers()->setAll({}, {});
+    navigator->drivers()->setAll(Design());
     QVERIFY(navigator->openDesign(path));
 
     QVERIFY(watcher.messages.isEmpty());
@@ -528,7 +528,7 @@ void LoudspeakerWindows::designDialogsSaveAndOpenTheFileChosen()
     QTRY_VERIFY(QFile::exists(path));
 
     navigator->show(Slope::First);
-    navigator->drivers()->setAll({}, {});
+    navigator->drivers()->setAll(Design());
     choose(Qt::Key_O, QStringLiteral("Отваряне на проект"));
     QTRY_COMPARE(navigator->current()->slope(), Slope::Third);
     QCOMPARE(navigator->current()->entryTexts(), threeWay);
