@@ -804,8 +804,7 @@ bool isQtOption(std::string_view argument)
 } // namespace
 
 std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
-                           const Loudspeakers& loudspeakers,
-                           const std::array<std::string, 3>& measuredPaths)
+                           const Loudspeakers& loudspeakers, const Repeated& repeated)
 {
     const Crossover& described = crossover(slope);
     std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(slope));
@@ -823,30 +822,47 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
             separator = ',';
         }
     }
-    const bool sensitivities =
-        referenceSensitivity(described, values, loudspeakers.drivers).has_value();
+    const bool levels = referenceSensitivity(described, values, loudspeakers.drivers).has_value();
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         const std::optional<Driver>& driver = loudspeakers.drivers[i];
         if (!driver || !described.given(groupOptions[i].group, values))
             continue;
         const DriverParameters& p = driver->parameters;
         std::string given;
+        const auto add = [&](std::string_view key, const std::string& value) {
+            given += (given.empty() ? "" : ",") + std::string(key) + '=' + value;
+        };
+        const auto number = [](double value) {
+            return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
+        };
         for (const DriverField& field : driverFields) {
             const std::optional<double>& value = p.*field.value;
             const bool resonance = field.value == &DriverParameters::fs ||
                                    field.value == &DriverParameters::qes ||
                                    field.value == &DriverParameters::qms;
-            if (!value || (resonance && !p.hasResonance()) ||
-                (field.value == &DriverParameters::spl && !sensitivities))
-                continue;
-            given += (given.empty() ? "" : ",") + std::string(field.key) + '=' +
-                     driverNumberText(*value);
+            if (value && !(resonance && !p.hasResonance()) &&
+                !(field.value == &DriverParameters::spl && !levels))
+                add(field.key, number(*value));
         }
-        if (!driver->measured.empty()) {
-            given += given.empty() ? "zma=" : ",zma=";
-            for (char c : measuredPaths[i])
-                given += c == ',' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+        for (const PlaceField& place : placeFields) {
+            const DriverField& field = place.field;
+            const std::optional<double>& value = p.*field.value;
+            const bool box =
+                field.value == &DriverParameters::vas || field.value == &DriverParameters::vb;
+            if (value && !(box && !(p.hasBox() && p.hasResonance())))
+                add(field.key, number(*value));
         }
+        // A comma or a backslash in a file's name, as a driver's option takes it.
+        const auto path = [](std::string_view name) {
+            std::string written;
+            for (char c : name)
+                written += c == ',' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+            return written;
+        };
+        if (!driver->measured.empty())
+            add("zma", path(repeated.measuredPaths[i]));
+        if (!driver->response.points.empty() && levels)
+            add("frd", path(repeated.responsePaths[i]));
         command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(given);
     }
     if (loudspeakers.networks.zobel)
@@ -857,6 +873,19 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
         command += " --lpad";
     if (series)
         command += " --series " + std::string(name(*series));
+    const Listening& listening = repeated.listening;
+    const auto number = [](double value) {
+        return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
+    };
+    if (listening.baffleWidth)
+        command += " --baffle " + number(*listening.baffleWidth);
+    if (listening.distance != Listening().distance || listening.height) {
+        command += " --listen " + number(listening.distance);
+        if (listening.height)
+            command += ',' + number(*listening.height);
+    }
+    if (repeated.sound)
+        command += " --spl";
     return command;
 }
 

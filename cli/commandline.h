@@ -1,6 +1,7 @@
 #pragma once
 
 #include "networks.h"
+#include "sound.h"
 #include "tables.h"
 
 #include <optional>
@@ -23,12 +24,23 @@ std::optional<int> runCommandLine(int argc, char* argv[]);
 // it names a file ending in ".brelkot", in any case, and is no option.
 std::optional<std::string> designToOpen(int argc, char* argv[]);
 
+// What a command line that repeats a design takes beyond its values: where
+// each group's measured impedance and response were read from, the baffle
+// and the listener, and whether it tells what a microphone will measure.
+struct Repeated
+{
+    std::array<std::string, 3> measuredPaths{};
+    std::array<std::string, 3> responsePaths{};
+    Listening listening{};
+    bool sound = false;
+};
+
 // The command line that repeats a calculation of the window of `slope` with
 // these values: every group whose values are all given, its driver where it
-// has one (a measured impedance by its path in `measuredPaths`), the networks
-// chosen, and --series when `series` is given. A sensitivity the response
-// does not take, where another group has none, is left out, and so is a
-// resonance without all three of its numbers.
+// has one (its measured files by their paths), the networks chosen, --series
+// when `series` is given, the baffle and the listener where not as by
+// default, and --spl for the sound. A level the response does not take,
+// where another group has none, is left out, and so is a resonance without
+// all three of its numbers or a box without its resonance.
 std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
-                           const Loudspeakers& loudspeakers = {},
-                           const std::array<std::string, 3>& measuredPaths = {});
+                           const Loudspeakers& loudspeakers = {}, const Repeated& repeated = {});

@@ -157,7 +157,9 @@ void CrossoverWindow::copyResults()
         networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
     QGuiApplication::clipboard()->setText(QString::fromStdString(
         commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers,
-                       m_drivers ? m_drivers->measuredPaths() : std::array<std::string, 3>()) +
+                       m_drivers ? Repeated{m_drivers->measuredPaths(), m_drivers->responsePaths(),
+                                            m_drivers->listening(), false}
+                                 : Repeated()) +
         '\n' +
         resultLines(
             designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator),
