@@ -266,12 +266,17 @@ Complex MeasuredSound::pressure(double frequency) const
 LoudspeakerSound::LoudspeakerSound(const Driver& driver) : m_parameters(driver.parameters)
 {
     if (!driver.response.points.empty())
-        m_measured.emplace(driver.response);
+        m_measured = std::make_shared<Measured>(Measured{MeasuredSound(driver.response), {}});
 }
 
 Complex LoudspeakerSound::pressure(double frequency) const
 {
-    return m_measured ? m_measured->pressure(frequency) : modelledSound(m_parameters, frequency);
+    if (!m_measured)
+        return modelledSound(m_parameters, frequency);
+    const auto [at, added] = m_measured->heard.try_emplace(frequency);
+    if (added)
+        at->second = m_measured->sound.pressure(frequency);
+    return at->second;
 }
 
 std::optional<Band> bandOf(const Crossover& crossover, const Values& inputs, Group group)

@@ -4,7 +4,9 @@
 #include "driver.h"
 
 #include <complex>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The data sheet's loudspeaker in its box as a microphone hears it: the
@@ -47,18 +49,28 @@ private:
 
 // A group's loudspeaker as a microphone hears it: its measured response
 // where it has one, else its data sheet's model; without a driver, 1.
+// A measured response is read once at each frequency asked for, and its
+// copies share what it has read: the minimum phase of thousands of points
+// is the dearest figure of a plot, which its design, its parts and the
+// polarity each ask for.
 class LoudspeakerSound
 {
 public:
     LoudspeakerSound() = default;
     explicit LoudspeakerSound(const Driver& driver);
 
-    bool measured() const { return m_measured.has_value(); }
+    bool measured() const { return m_measured != nullptr; }
     std::complex<double> pressure(double frequency) const;
 
 private:
+    struct Measured
+    {
+        MeasuredSound sound;
+        std::unordered_map<double, std::complex<double>> heard;
+    };
+
     DriverParameters m_parameters{};
-    std::optional<MeasuredSound> m_measured;
+    std::shared_ptr<Measured> m_measured;
 };
 
 // The band a group passes by its crossover's inputs: the woofer's from fc/8

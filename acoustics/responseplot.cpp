@@ -330,7 +330,7 @@ ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
         crossover, responseValues(crossover, inputs, components, networks, series, unsuggested),
         inputs, loudspeakers.drivers, reference);
     const SoundResponse designSound(design, loudspeakers.drivers, listening);
-    const SoundResponse partsSound(parts, loudspeakers.drivers, listening);
+    const SoundResponse partsSound(parts, designSound);
     const bool complete = parts.groups() == design.groups();
     const std::vector<bool> inverted = choosePolarity(complete ? partsSound : designSound);
     std::vector<bool> partsInverted;

@@ -1,5 +1,6 @@
 #include "sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,6 +49,17 @@ SoundResponse::SoundResponse(const Response& response, const Drivers& drivers,
     }
     // The groups are in window order: the last is the highest in frequency.
     m_height = listening.height.value_or(m_sources.empty() ? 0 : m_sources.back().y);
+}
+
+SoundResponse::SoundResponse(const Response& response, const SoundResponse& heard)
+    : m_response(&response), m_listening(heard.m_listening), m_height(heard.m_height)
+{
+    // The same listener hears the same loudspeakers, whichever groups this
+    // response has of them.
+    for (Group group : response.groups()) {
+        const auto place = std::find(heard.groups().begin(), heard.groups().end(), group);
+        m_sources.push_back(heard.m_sources[std::size_t(place - heard.groups().begin())]);
+    }
 }
 
 Complex SoundResponse::pressure(std::size_t group, double frequency) const

@@ -19,6 +19,14 @@ struct Listening
     bool operator==(const Listening&) const = default;
 };
 
+// The baffle's and the listener's numbers as a builder gives them, in the
+// drivers window and on the command line: the baffle's width in mm, the
+// listener's distance in m in front of it and height in mm, which may be
+// below 0.
+inline constexpr DriverField baffleWidths{"W", nullptr, 50, 2000, false};
+inline constexpr DriverField listeningDistances{"D", nullptr, 0.1, 100, false};
+inline constexpr DriverField listeningHeights{"H", nullptr, -5000, 5000, false};
+
 // The speed of sound in m/s.
 inline constexpr double speedOfSound = 343;
 
@@ -47,6 +55,11 @@ public:
     // it; the drivers need not.
     SoundResponse(const Response& response, const Drivers& drivers, const Listening& listening);
     SoundResponse(Response&&, const Drivers&, const Listening&) = delete;
+    // Of another response of the same loudspeakers, such as the parts' of a
+    // design, each of whose groups `heard` has: the same listener, and what
+    // it has read of their measured responses is shared.
+    SoundResponse(const Response& response, const SoundResponse& heard);
+    SoundResponse(Response&&, const SoundResponse&) = delete;
 
     const Response& response() const { return *m_response; }
     const std::vector<Group>& groups() const { return m_response->groups(); }

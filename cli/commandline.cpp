@@ -492,45 +492,17 @@ Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std
     return drivers;
 }
 
-// Components as the lines name them, each once and in the lines' order:
-// "Ниски Cn, Високи Rp".
-std::string componentNames(std::vector<Unsuggested> components)
-{
-    std::sort(components.begin(), components.end());
-    components.erase(std::unique(components.begin(), components.end()), components.end());
-    std::string names;
-    for (const Unsuggested& component : components) {
-        names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
-                 std::string(component.label);
-    }
-    return names;
-}
-
-// The baffle's and the listener's numbers as --baffle and --listen take them.
-constexpr DriverField baffleWidths{"W", nullptr, 50, 2000, false};
-constexpr DriverField listeningDistances{"D", nullptr, 0.1, 100, false};
-constexpr DriverField listeningHeights{"H", nullptr, -5000, 5000, false};
-
 double optionNumber(std::string_view option, std::string_view text, const DriverField& field,
                     bool signedNumber)
 {
     return checkedNumber(std::string(option) + ": ", field, text, signedNumber);
 }
 
-// The components the series has no parts for.
-void addUnsuggested(const std::vector<ComponentValue>& components, Series series,
-                    std::vector<Unsuggested>& unsuggested)
+// Where the loudspeakers are heard from: as the design says, but for the
+// baffle's width where --baffle gives it and the listener's distance and
+// height where --listen does.
+Listening listeningOf(const Request& request, Listening listening)
 {
-    for (const ComponentValue& component : components) {
-        if (!suggest(component.value, series))
-            unsuggested.push_back({component.group, component.order, component.label});
-    }
-}
-
-// Where the loudspeakers are heard from, as --baffle and --listen say.
-Listening listeningOf(const Request& request)
-{
-    Listening listening;
     if (request.baffle)
         listening.baffleWidth = optionNumber("--baffle", *request.baffle, baffleWidths, false);
     if (request.listen) {
@@ -538,6 +510,7 @@ Listening listeningOf(const Request& request)
         if (texts.size() > 2)
             throw UsageProblem{"--listen иска D или D,H, а не " + quotedText(*request.listen)};
         listening.distance = optionNumber("--listen", texts[0], listeningDistances, false);
+        listening.height.reset();
         if (texts.size() == 2)
             listening.height = optionNumber("--listen", texts[1], listeningHeights, true);
     }
@@ -586,7 +559,7 @@ int calculate(const Request& request)
                            "искат група с всички стойности над 0: --woofer, --midrange или "
                            "--tweeter"};
 
-    const Listening listening = listeningOf(request);
+    const Listening listening = listeningOf(request, design.listening);
 
     std::string problem;
     Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
@@ -610,43 +583,36 @@ int calculate(const Request& request)
     const std::vector<ComponentValue> components =
         designComponents(crossover, calculation, networks, separator);
 
-    // What no double holds, named on standard error, and no table or plot
-    // printed without it.
-    std::vector<Unsuggested> tooLarge;
-    for (std::size_t i = 0; i < networks.size(); ++i) {
-        if (!std::isfinite(networks[i].value))
-            tooLarge.push_back(
-                {networks[i].group, crossover.results.size() + i, networks[i].label});
-    }
+    // A part the series has none for, where a table or a file takes the
+    // series' parts (the plot's are E12's unless told), or one no double
+    // holds: named, and then no table of the response is printed and no
+    // file written, which would leave its group out of a sum or a load that
+    // the amplifier does drive.
+    MissingParts missing =
+        missingParts(crossover, components, networks, series.value_or(Series::E12));
+    const bool writes = request.plot || request.frd || request.spice;
+    if (!(series && (request.response || request.impedance || request.spl || writes)) &&
+        !request.plot)
+        missing.unsuggested.clear();
+    std::vector<Unsuggested>& unsuggested = missing.unsuggested;
+    std::vector<Unsuggested>& tooLarge = missing.tooLarge;
+    const bool blocked = missing.any();
     bool tableTooLarge = false;
 
-    // A part the series has none for, where a table or a file takes the
-    // series' parts (the plot's are E12's unless told): named, and then no
-    // table of the response is printed and no file written, which would
-    // leave its group out of a sum or a load that the amplifier does see.
-    std::vector<Unsuggested> unsuggested;
-    const bool writes = request.plot || request.frd || request.spice;
-    if (series && (request.response || request.impedance || request.spl || writes))
-        addUnsuggested(components, *series, unsuggested);
-    if (request.plot)
-        addUnsuggested(components, series.value_or(Series::E12), unsuggested);
-    const bool blocked = !unsuggested.empty() || !tooLarge.empty();
-
-    std::vector<Unsuggested> taken;
-    const Response response(
-        crossover, responseValues(crossover, values, components, networks, series, taken), values,
-        loudspeakers.drivers, referenceSensitivity(crossover, values, loudspeakers.drivers));
-    const SoundResponse sound(response, loudspeakers.drivers, listening);
-    const std::vector<bool> inverted =
-        request.spl || request.frd ? choosePolarity(sound) : std::vector<bool>();
+    // The response, worked out only for what tells it.
+    std::optional<DesignSound> sound;
+    if (!blocked && (request.response || request.impedance || request.spl || request.frd))
+        sound.emplace(crossover, values, components, networks, loudspeakers.drivers, listening,
+                      series);
     if (request.parts) {
         write(stdout, partsLines(components, *series, separator, unsuggested));
     } else if (request.response || request.impedance || request.spl) {
-        if (!blocked && !response.groups().empty()) {
+        if (sound && !sound->response().groups().empty()) {
+            const Response& response = sound->response();
             const std::optional<std::string> lines =
                 request.response    ? responseLines(response, separator)
                 : request.impedance ? impedanceLines(response, separator)
-                                    : soundLines(sound, inverted, separator);
+                                    : soundLines(sound->sound(), sound->inverted(), separator);
             tableTooLarge = !lines;
             write(stdout, lines.value_or(""));
         }
@@ -689,12 +655,11 @@ int calculate(const Request& request)
          });
     save(request.frd.value_or(std::string_view()), "характеристиката",
          [&]() -> std::optional<std::string> {
-             const std::optional<std::vector<ResponsePoint>> sum = soundSum(sound, inverted);
+             const std::optional<std::vector<ResponsePoint>> sum =
+                 soundSum(sound->sound(), sound->inverted());
              if (!sum)
                  return std::nullopt;
-             return frdText({"Brelkot " BRELKOT_VERSION ": сумата, която микрофонът ще измери",
-                             request.commandLine, "Hz, dB SPL, °"},
-                            *sum);
+             return sumFileText(*sum, request.commandLine);
          });
     save(request.spice.value_or(std::string_view()), "схемата",
          [&]() -> std::optional<std::string> {
@@ -711,12 +676,12 @@ int calculate(const Request& request)
         write(stderr, "brelkot: няма стандартни стойности от " +
                           valueText(smallestSuggested, separator) + " до " +
                           valueText(largestSuggested, separator) + " за " +
-                          componentNames(unsuggested) + '\n');
+                          namesOfComponents(unsuggested) + '\n');
         status = Failure;
     }
     if (calculation.overflowed || !tooLarge.empty() || tableTooLarge) {
         write(stderr, "brelkot: " + std::string(resultTooLargeMessage) +
-                          (tooLarge.empty() ? "" : ": " + componentNames(tooLarge)) + '\n');
+                          (tooLarge.empty() ? "" : ": " + namesOfComponents(tooLarge)) + '\n');
         return Failure;
     }
     return status;

@@ -2,9 +2,9 @@
 
 #include "display.h"
 #include "driver.h"
-#include "response.h"
-#include "sound.h"
+#include "frd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +38,15 @@ std::optional<std::string> levelText(std::complex<double> figure, std::string_vi
     if (!std::isfinite(decibels))
         return std::nullopt;
     return oneDecimalText(decibels, separator);
+}
+
+// The values a response takes, its components without parts left out.
+ResponseValues takenValues(const Crossover& crossover, const Values& inputs,
+                           const std::vector<ComponentValue>& components,
+                           const std::vector<NetworkPart>& networks, std::optional<Series> series)
+{
+    std::vector<Unsuggested> unsuggested;
+    return responseValues(crossover, inputs, components, networks, series, unsuggested);
 }
 
 } // namespace
@@ -185,4 +194,49 @@ std::string resultLines(const std::vector<ComponentValue>& components, std::opti
         lines += '\n';
     }
     return lines;
+}
+
+MissingParts missingParts(const Crossover& crossover, const std::vector<ComponentValue>& components,
+                          const std::vector<NetworkPart>& networks, Series series)
+{
+    MissingParts missing;
+    for (const ComponentValue& component : components) {
+        if (!suggest(component.value, series))
+            missing.unsuggested.push_back({component.group, component.order, component.label});
+    }
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        if (!std::isfinite(networks[i].value))
+            missing.tooLarge.push_back(
+                {networks[i].group, crossover.results.size() + i, networks[i].label});
+    }
+    return missing;
+}
+
+std::string namesOfComponents(std::vector<Unsuggested> components)
+{
+    std::sort(components.begin(), components.end());
+    components.erase(std::unique(components.begin(), components.end()), components.end());
+    std::string names;
+    for (const Unsuggested& component : components) {
+        names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
+                 std::string(component.label);
+    }
+    return names;
+}
+
+DesignSound::DesignSound(const Crossover& crossover, const Values& inputs,
+                         const std::vector<ComponentValue>& components,
+                         const std::vector<NetworkPart>& networks, const Drivers& drivers,
+                         const Listening& listening, std::optional<Series> series)
+    : m_response(crossover, takenValues(crossover, inputs, components, networks, series), inputs,
+                 drivers, referenceSensitivity(crossover, inputs, drivers)),
+      m_sound(m_response, drivers, listening), m_inverted(choosePolarity(m_sound))
+{
+}
+
+std::string sumFileText(const std::vector<ResponsePoint>& sum, std::string_view commandLine)
+{
+    return frdText({"Brelkot " BRELKOT_VERSION ": сумата, която микрофонът ще измери",
+                    std::string(commandLine), "Hz, dB SPL, °"},
+                   sum);
 }

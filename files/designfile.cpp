@@ -1,5 +1,6 @@
 #include "designfile.h"
 
+#include "curvefile.h"
 #include "display.h"
 #include "jsonfile.h"
 #include "readfile.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -27,14 +29,82 @@ constexpr std::pair<std::string_view, bool NetworkChoices::*> networkKeys[] = {
     {"lpad", &NetworkChoices::lpad},
 };
 
+// The views' names, in the order of ResponseKind.
+constexpr std::pair<std::string_view, ResponseKind> viewNames[] = {
+    {"voltage", ResponseKind::Voltage},
+    {"sound", ResponseKind::Sound},
+};
+
+// The baffle's width and the listener's distance and height, each keyed as
+// "listening" holds it, in the ranges --baffle and --listen take.
+constexpr DriverField keyed(DriverField field, std::string_view key)
+{
+    field.key = key;
+    return field;
+}
+constexpr DriverField baffleWidthField = keyed(baffleWidths, "baffle");
+constexpr DriverField listeningDistanceField = keyed(listeningDistances, "distance");
+constexpr DriverField listeningHeightField = keyed(listeningHeights, "height");
+
+// Every number of a driver, in the file's order: the data sheet's, then its
+// box's and its place's.
+constexpr auto numberFields = [] {
+    std::array<DriverField, driverFields.size() + placeFields.size()> fields{};
+    std::copy(driverFields.begin(), driverFields.end(), fields.begin());
+    std::transform(placeFields.begin(), placeFields.end(), fields.begin() + driverFields.size(),
+                   [](const PlaceField& place) { return place.field; });
+    return fields;
+}();
+
+// A number as the file holds it: −0 as 0, which is how Qt reads it back,
+// so that a design saved again is the same file.
+std::string fileNumber(double value)
+{
+    return shortestText(value == 0 ? 0 : value);
+}
+
+void writeNumber(JsonWriter& out, std::string_view key, double value)
+{
+    out.member(key);
+    out.text += fileNumber(value);
+}
+
+void writeListening(JsonWriter& out, const Listening& listening)
+{
+    out.open();
+    if (listening.baffleWidth)
+        writeNumber(out, baffleWidthField.key, *listening.baffleWidth);
+    writeNumber(out, listeningDistanceField.key, listening.distance);
+    if (listening.height)
+        writeNumber(out, listeningHeightField.key, *listening.height);
+    out.close();
+}
+
+void writeResponse(JsonWriter& out, const DriverEntry& driver)
+{
+    const bool phase = driver.response.phaseMeasured;
+    out.open();
+    out.member("name");
+    appendJsonString(out.text, driver.responseName);
+    out.member("phase");
+    out.text += phase ? "true" : "false";
+    out.member("points");
+    out.openArray();
+    for (const ResponsePoint& point : driver.response.points) {
+        out.element();
+        out.text += '[' + fileNumber(point.frequency) + ", " + fileNumber(point.level) +
+                    (phase ? ", " + fileNumber(point.phase) : "") + ']';
+    }
+    out.closeArray();
+    out.close();
+}
+
 void writeDriver(JsonWriter& out, const DriverEntry& driver)
 {
     out.open();
-    for (const DriverField& field : driverFields) {
-        if (const std::optional<double>& value = driver.parameters.*field.value) {
-            out.member(field.key);
-            out.text += shortestText(*value);
-        }
+    for (const DriverField& field : numberFields) {
+        if (const std::optional<double>& value = driver.parameters.*field.value)
+            writeNumber(out, field.key, *value);
     }
     if (!driver.measured.empty()) {
         out.member("zma");
@@ -45,11 +115,15 @@ void writeDriver(JsonWriter& out, const DriverEntry& driver)
         out.openArray();
         for (const ImpedancePoint& point : driver.measured) {
             out.element();
-            out.text += '[' + shortestText(point.frequency) + ", " + shortestText(point.magnitude) +
-                        ", " + shortestText(point.phase) + ']';
+            out.text += '[' + fileNumber(point.frequency) + ", " + fileNumber(point.magnitude) +
+                        ", " + fileNumber(point.phase) + ']';
         }
         out.closeArray();
         out.close();
+    }
+    if (!driver.response.points.empty()) {
+        out.member("frd");
+        writeResponse(out, driver);
     }
     out.close();
 }
@@ -149,51 +223,114 @@ NetworkChoices networksAt(const QJsonValue& value, const JsonPlace& place)
     return networks;
 }
 
+// A number of the file in its field's range, which the drivers window can
+// show in its field; nothing where it is absent.
+std::optional<double> numberAt(const QJsonObject& object, const DriverField& field,
+                               const JsonPlace& place)
+{
+    const QJsonValue number = memberOf(object, field.key);
+    if (number.isUndefined())
+        return std::nullopt;
+    const JsonPlace fieldPlace = place.member(field.key);
+    if (!number.isDouble())
+        fieldPlace.fail("трябва да е число, а не " + shown(number));
+    if (!field.inRange(number.toDouble()))
+        fieldPlace.fail("трябва да е " + field.rangeText() + ", а не " + shown(number));
+    if (!fitsDriverField(number.toDouble())) {
+        fieldPlace.fail(shown(number) + " не се побира в полето на прозореца: повече от " +
+                        std::to_string(longestDriverNumber) + " знака");
+    }
+    return number.toDouble();
+}
+
+// A measured file's own name, which the file need not give.
+std::string nameAt(const QJsonObject& curve, const JsonPlace& place)
+{
+    const QJsonValue name = memberOf(curve, "name");
+    if (!name.isUndefined() && !name.isString())
+        place.member("name").fail("трябва да е текст, а не " + shown(name));
+    return name.toString().toStdString();
+}
+
+// The points of a measured curve as the curves' reader takes a file's: at
+// least two, each of `width` finite numbers (`shape` says which), the first
+// a frequency above 0 and above the one before. `take` gets each point's
+// numbers and its place, for a problem of its own.
+template <typename Take>
+void readPoints(const QJsonObject& curve, const JsonPlace& place, qsizetype width,
+                const std::string& shape, Take take)
+{
+    const JsonPlace pointsPlace = place.member("points");
+    const QJsonArray points = arrayAt(required(curve, "points", place), pointsPlace);
+    if (points.size() < 2)
+        JsonPlace{pointsPlace.path, place.name}.fail("има по-малко от две точки");
+    double previous = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const JsonPlace pointPlace{pointsPlace.element(i, {}).path,
+                                   place.name + ", точка " + std::to_string(i + 1)};
+        const QJsonArray array = points.at(i).toArray();
+        if (!points.at(i).isArray() || array.size() != width ||
+            std::any_of(array.begin(), array.end(), [](const QJsonValue& number) {
+                return !number.isDouble() || !std::isfinite(number.toDouble());
+            }))
+            pointPlace.fail("трябва да е " + shape);
+        std::array<double, 3> numbers{};
+        for (qsizetype j = 0; j < width; ++j)
+            numbers[std::size_t(j)] = array.at(j).toDouble();
+        if (const std::optional<std::string> problem = frequencyProblem(numbers[0]))
+            pointPlace.fail(*problem);
+        if (i > 0 && !(numbers[0] > previous))
+            pointPlace.fail("честотата трябва да е над тази на предишната точка");
+        previous = numbers[0];
+        take(numbers, pointPlace);
+    }
+}
+
 // A measured impedance as the measured-impedance reader takes a file's:
-// at least two points, frequency and |Z| above 0, frequencies rising.
+// |Z| and phase in their ranges.
 void readMeasured(const QJsonValue& value, const JsonPlace& place, DriverEntry& driver)
 {
     const QJsonObject zma = objectAt(value, place);
     checkKeys(zma, {"name", "points"}, place);
-    const QJsonValue name = memberOf(zma, "name");
-    if (!name.isUndefined() && !name.isString())
-        place.member("name").fail("трябва да е текст, а не " + shown(name));
-    driver.measuredName = name.toString().toStdString();
+    driver.measuredName = nameAt(zma, place);
+    readPoints(zma, place, 3, "три числа: честота, |Z| и фаза",
+               [&](const std::array<double, 3>& numbers, const JsonPlace& pointPlace) {
+                   const ImpedancePoint point{numbers[0], numbers[1], numbers[2]};
+                   if (const std::optional<std::string> problem = measuredPointProblem(point))
+                       pointPlace.fail(*problem);
+                   driver.measured.push_back(point);
+               });
+}
 
-    const JsonPlace pointsPlace = place.member("points");
-    const QJsonArray points = arrayAt(required(zma, "points", place), pointsPlace);
-    if (points.size() < 2)
-        JsonPlace{pointsPlace.path, place.name}.fail("има по-малко от две точки");
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const auto fail = [&](const std::string& what) {
-            JsonPlace{pointsPlace.element(i, {}).path,
-                      place.name + ", точка " + std::to_string(i + 1)}
-                .fail(what);
-        };
-        const QJsonArray numbers = points.at(i).toArray();
-        if (!points.at(i).isArray() || numbers.size() != 3 ||
-            std::any_of(numbers.begin(), numbers.end(), [](const QJsonValue& number) {
-                return !number.isDouble() || !std::isfinite(number.toDouble());
-            }))
-            fail("трябва да е три числа: честота, |Z| и фаза");
-        const ImpedancePoint point{numbers.at(0).toDouble(), numbers.at(1).toDouble(),
-                                   numbers.at(2).toDouble()};
-        if (const std::optional<std::string> problem = measuredPointProblem(point))
-            fail(*problem);
-        if (!driver.measured.empty() && !(point.frequency > driver.measured.back().frequency))
-            fail("честотата трябва да е над тази на предишната точка");
-        driver.measured.push_back(point);
-    }
+// A measured response as the response-file reader takes a file's: with
+// "phase", each point its frequency, level and phase, else its frequency and
+// level.
+void readResponse(const QJsonValue& value, const JsonPlace& place, DriverEntry& driver)
+{
+    const QJsonObject frd = objectAt(value, place);
+    checkKeys(frd, {"name", "phase", "points"}, place);
+    driver.responseName = nameAt(frd, place);
+    const QJsonValue phase = required(frd, "phase", place);
+    if (!phase.isBool())
+        place.member("phase").fail("трябва да е true или false, а не " + shown(phase));
+    const bool measured = phase.toBool();
+    driver.response.phaseMeasured = measured;
+    readPoints(frd, place, measured ? 3 : 2,
+               measured ? "три числа: честота, ниво и фаза" : "две числа: честота и ниво",
+               [&](const std::array<double, 3>& numbers, const JsonPlace&) {
+                   driver.response.points.push_back({numbers[0], numbers[1], numbers[2]});
+               });
 }
 
 void readDrivers(const QJsonValue& value, const JsonPlace& place, Design& design)
 {
-    // The data sheet's numbers and the measured impedance.
+    // The numbers and the measured files.
     static const std::vector<std::string_view> driverKeys = [] {
         std::vector<std::string_view> keys;
-        for (const DriverField& field : driverFields)
+        for (const DriverField& field : numberFields)
             keys.push_back(field.key);
         keys.push_back("zma");
+        keys.push_back("frd");
         return keys;
     }();
     if (value.isUndefined())
@@ -209,38 +346,59 @@ void readDrivers(const QJsonValue& value, const JsonPlace& place, Design& design
         const QJsonObject object = objectAt(member, groupPlace);
         checkKeys(object, driverKeys, groupPlace);
         DriverEntry& driver = design.drivers[indexOf(group)];
-        for (const DriverField& field : driverFields) {
-            const QJsonValue number = memberOf(object, field.key);
-            if (number.isUndefined())
-                continue;
-            const JsonPlace fieldPlace = groupPlace.member(field.key);
-            if (!number.isDouble())
-                fieldPlace.fail("трябва да е число, а не " + shown(number));
-            if (!field.inRange(number.toDouble()))
-                fieldPlace.fail("трябва да е " + field.rangeText() + ", а не " + shown(number));
-            if (!fitsDriverField(number.toDouble())) {
-                fieldPlace.fail(shown(number) + " не се побира в полето на прозореца: повече от " +
-                                std::to_string(longestDriverNumber) + " знака");
-            }
-            driver.parameters.*field.value = number.toDouble();
-        }
+        for (const DriverField& field : numberFields)
+            driver.parameters.*field.value = numberAt(object, field, groupPlace);
         const QJsonValue zma = memberOf(object, "zma");
         if (!zma.isUndefined())
             readMeasured(zma, groupPlace.member("zma"), driver);
+        const QJsonValue frd = memberOf(object, "frd");
+        if (!frd.isUndefined())
+            readResponse(frd, groupPlace.member("frd"), driver);
     }
+}
+
+Listening listeningAt(const QJsonValue& value, const JsonPlace& place)
+{
+    Listening listening;
+    if (value.isUndefined())
+        return listening;
+    const QJsonObject object = objectAt(value, place);
+    checkKeys(object, {baffleWidthField.key, listeningDistanceField.key, listeningHeightField.key},
+              place);
+    listening.baffleWidth = numberAt(object, baffleWidthField, place);
+    listening.distance =
+        numberAt(object, listeningDistanceField, place).value_or(listening.distance);
+    listening.height = numberAt(object, listeningHeightField, place);
+    return listening;
+}
+
+ResponseKind viewAt(const QJsonValue& value, const JsonPlace& place)
+{
+    if (value.isUndefined())
+        return ResponseKind::Voltage;
+    for (const auto& [name, view] : viewNames) {
+        if (value.isString() &&
+            value.toString() == QLatin1StringView(name.data(), qsizetype(name.size())))
+            return view;
+    }
+    place.fail("трябва да е „voltage“ или „sound“, а не " + shown(value));
 }
 
 // The design of a file of this program and format.
 Design designOf(const QJsonObject& root)
 {
     const JsonPlace top{};
-    checkKeys(root, {"program", "format", "slope", "entries", "series", "networks", "drivers"},
+    checkKeys(root,
+              {"program", "format", "slope", "entries", "series", "networks", "listening", "view",
+               "drivers"},
               top);
     Design design;
     design.slope = slopeAt(required(root, "slope", top), top.member("slope"));
     readEntries(required(root, "entries", top), top.member("entries"), design);
     design.series = seriesAt(memberOf(root, "series"), top.member("series"));
     design.networks = networksAt(memberOf(root, "networks"), top.member("networks"));
+    design.listening = listeningAt(memberOf(root, "listening"), top.member("listening"));
+    design.view = viewAt(memberOf(root, "view"), top.member("view"));
     readDrivers(memberOf(root, "drivers"), top.member("drivers"), design);
     return design;
 }
@@ -288,6 +446,14 @@ std::string designText(const Design& design)
         out.text += design.networks.*chosen ? "true" : "false";
     }
     out.close();
+
+    out.member("listening");
+    writeListening(out, design.listening);
+    out.member("view");
+    for (const auto& [name, view] : viewNames) {
+        if (view == design.view)
+            appendJsonString(out.text, name);
+    }
 
     out.member("drivers");
     out.open();

@@ -10,8 +10,9 @@
 #include <variant>
 
 // The file's format, written into every file; a reader takes this one and
-// any older.
-inline constexpr int designFormat = 1;
+// any older. Format 2 added the box, the place and the measured response of
+// each driver, the baffle, the listener and the response window's view.
+inline constexpr int designFormat = 2;
 
 // The largest design file taken, in bytes: a measured impedance of a
 // hundred thousand points fits several times over.

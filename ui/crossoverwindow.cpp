@@ -7,10 +7,11 @@
 #include "suggestion.h"
 
 #include "commandline.h"
+#include "design.h"
 #include "partslist.h"
 #include "response.h"
-#include "responseplot.h"
 #include "standardvalues.h"
+#include "tables.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +21,18 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
+
+namespace {
+
+// What the command line that repeats a design takes from the run's drivers.
+Repeated repeatedBy(const DriverSet* drivers, bool sound)
+{
+    if (!drivers)
+        return {{}, {}, {}, sound};
+    return {drivers->measuredPaths(), drivers->responsePaths(), drivers->listening(), sound};
+}
+
+} // namespace
 
 CrossoverWindow::CrossoverWindow(QWidget* parent) : QWidget(parent) {}
 
@@ -155,15 +168,24 @@ void CrossoverWindow::copyResults()
     const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
     const std::vector<NetworkPart> networks =
         networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
+    const std::vector<ComponentValue> components =
+        designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator);
+    const Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
+    std::string printed;
+    if (!repeated.sound) {
+        printed = resultLines(components, windowSeries, m_last->decimalSeparator);
+    } else if (!missingParts(crossover, components, networks, windowSeries).any()) {
+        // As --spl prints it: nothing where a part is missing or a figure is
+        // too large, which the command line names on standard error.
+        const DesignSound design(crossover, m_last->values, components, networks,
+                                 loudspeakers.drivers, repeated.listening, windowSeries);
+        if (!design.response().groups().empty())
+            printed = soundLines(design.sound(), design.inverted(), m_last->decimalSeparator)
+                          .value_or(std::string());
+    }
     QGuiApplication::clipboard()->setText(QString::fromStdString(
-        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers,
-                       m_drivers ? Repeated{m_drivers->measuredPaths(), m_drivers->responsePaths(),
-                                            m_drivers->listening(), false}
-                                 : Repeated()) +
-        '\n' +
-        resultLines(
-            designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator),
-            windowSeries, m_last->decimalSeparator)));
+        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers, repeated) +
+        '\n' + printed));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -175,8 +197,12 @@ void CrossoverWindow::showResponse()
 {
     if (!m_last)
         return;
-    if (!m_response)
+    if (!m_response) {
         m_response = new ResponseWindow(this);
+        m_response->setKind(responseKind());
+        connect(m_response, &ResponseWindow::kindChanged, this,
+                &CrossoverWindow::responseKindChanged);
+    }
     drawResponse();
     m_response->show();
     m_response->raise();
@@ -185,10 +211,22 @@ void CrossoverWindow::showResponse()
 
 void CrossoverWindow::drawResponse()
 {
-    const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
-    std::vector<Unsuggested> unsuggested;
-    m_response->setPlot(responsePlot(m_model->crossover(), m_last->values, m_last->calculation,
-                                     loudspeakers, windowSeries, loudspeakers.any(), unsuggested));
+    m_response->setSource({m_model->crossover().slope, m_last->values, m_last->calculation,
+                           m_drivers ? m_drivers->loudspeakers() : Loudspeakers(),
+                           repeatedBy(m_drivers, false)});
+}
+
+ResponseKind CrossoverWindow::responseKind() const
+{
+    if (m_drivers)
+        return m_drivers->view();
+    return m_response ? m_response->kind() : ResponseKind::Voltage;
+}
+
+void CrossoverWindow::responseKindChanged(ResponseKind kind)
+{
+    if (m_drivers)
+        m_drivers->setView(kind);
 }
 
 void CrossoverWindow::redrawResponseSoon()
@@ -203,7 +241,7 @@ void CrossoverWindow::redrawResponseSoon()
     });
 }
 
-void CrossoverWindow::useDrivers(const DriverSet* drivers)
+void CrossoverWindow::useDrivers(DriverSet* drivers)
 {
     m_drivers = drivers;
     connect(drivers, &DriverSet::changed, this, &CrossoverWindow::redrawResponseSoon);

@@ -13,6 +13,7 @@
 
 class DriverSet;
 class QAction;
+enum class ResponseKind;
 class QLineEdit;
 class QPushButton;
 class ResponseWindow;
@@ -43,13 +44,16 @@ public:
     const WindowModel& model() const { return *m_model; }
     const Controls& controls() const { return m_controls; }
     // Puts the last Calculate on the clipboard: the command line that
-    // repeats it and what that prints with the E12 series. Enabled from a
-    // Calculate to the next Clear; Ctrl+C and the window's context menu.
+    // repeats it and what that prints with the E12 series, what a
+    // microphone will measure (--spl) where that is the response's view.
+    // Enabled from a Calculate to the next Clear; Ctrl+C and the window's
+    // context menu.
     QAction* copyResultsAction() const { return m_copyResults; }
     // Opens the window "Честотна характеристика" with the response of the
-    // last Calculate, or brings the one open to the front; each Calculate
-    // redraws it, Clear closes it, and it goes with this window at a switch
-    // or the end. Enabled as Copy is; Ctrl+R and the window's context menu.
+    // last Calculate, on the view shown last, or brings the one open to the
+    // front; each Calculate and each change of the drivers redraws it, Clear
+    // closes it, and it goes with this window at a switch or the end.
+    // Enabled as Copy is; Ctrl+R and the window's context menu.
     QAction* showResponseAction() const { return m_showResponse; }
     ResponseWindow* responseWindow() const;
     // Asks for the window "Високоговорители"; its context menu and Ctrl+L.
@@ -58,9 +62,9 @@ public:
     QAction* saveDesignAction() const { return m_saveDesign; }
     QAction* openDesignAction() const { return m_openDesign; }
 
-    // The run's loudspeakers, which the response and the copy take and
-    // which outlive this window.
-    void useDrivers(const DriverSet* drivers);
+    // The run's loudspeakers, which the response and the copy take, and
+    // which keep the response's view: they outlive this window.
+    void useDrivers(DriverSet* drivers);
     // The entry boxes' texts, in the order of the crossover's inputs.
     std::array<std::string, 7> entryTexts() const;
     // Types `texts` into the entry boxes, as a user would, and presses
@@ -107,6 +111,9 @@ private:
     void copyResults();
     void showResponse();
     void drawResponse();
+    // The view of the response shown, or to be shown when it opens.
+    ResponseKind responseKind() const;
+    void responseKindChanged(ResponseKind kind);
     // Redraws once control is back in the event loop, however many changes
     // came in one batch of events.
     void redrawResponseSoon();
@@ -119,7 +126,7 @@ private:
     QAction* m_saveDesign = nullptr;
     QAction* m_openDesign = nullptr;
     QPointer<ResponseWindow> m_response;
-    const DriverSet* m_drivers = nullptr;
+    DriverSet* m_drivers = nullptr;
     bool m_redrawPending = false;
     // What the last Calculate took and gave, for Copy to write out when asked.
     struct LastCalculation

@@ -8,22 +8,28 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class DriverSet;
+struct DriverField;
+struct Listening;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace Ui {
 class DriversWindow;
 }
 
 // The window "Високоговорители": each group's loudspeaker from its data
-// sheet or a measured impedance file, the networks chosen for all of them,
-// and under each group its networks' components with their parts. Typing
-// changes the run's drivers at once; a text that cannot be taken is marked
-// and says why, and the drivers keep the last value that could.
+// sheet, its box and place on the baffle, a measured impedance and a
+// measured response file, the networks chosen for all of them, the baffle
+// and the listener, and under each group its networks' components with
+// their parts. Typing changes the run's drivers at once; a text that cannot
+// be taken is marked and says why, and the drivers keep the last value that
+// could.
 class DriversWindow : public QWidget
 {
     Q_OBJECT
@@ -39,28 +45,51 @@ public:
     // networks.
     void showFor(const Crossover& crossover, const Values& values);
 
-    // One group's controls, the fields in the order of the data sheet's.
+    // One group's controls: the fields in the order of driverFields and of
+    // placeFields, the measured impedance's and response's, and the table
+    // of its networks' parts (part, value, nearest E12 value, pair) with the
+    // lines that explain it.
     struct GroupControls
     {
         std::array<QLineEdit*, 6> fields;
+        std::array<QLineEdit*, 4> places;
         QPushButton* load;
         QPushButton* remove;
         QLineEdit* measured;
-        QPlainTextEdit* networks;
+        QPushButton* loadResponse;
+        QPushButton* removeResponse;
+        QLineEdit* response;
+        QTableWidget* networks;
+        QLabel* notes;
     };
     const GroupControls& controls(Group group) const;
     std::array<QCheckBox*, 3> networkChoices() const;
+    // The baffle's width, the listener's distance and height.
+    std::array<QLineEdit*, 3> listeningFields() const;
     // Reads a measured impedance into `group`'s driver; a file that cannot
     // be taken is named in a message and the impedance before it stays.
     void loadMeasured(Group group, const QString& path);
+    // The same for a measured response.
+    void loadResponse(Group group, const QString& path);
 
 private:
-    void fieldChanged(Group group, std::size_t field);
+    // Which file a dialog asks for.
+    enum class Measurement
+    {
+        Impedance,
+        Response,
+    };
+
+    std::optional<std::optional<double>> takenValue(QLineEdit* box, const DriverField& field,
+                                                    bool signedNumber);
+    void fieldChanged(Group group, QLineEdit* box, const DriverField& field, bool signedNumber);
+    void listeningChanged(QLineEdit* box, const DriverField& field, bool signedNumber,
+                          void (*apply)(Listening&, std::optional<double>));
     void fillFields();
     void showMeasured();
     void showNetworks();
     void showProblemOf(QWidget* focused);
-    void askForMeasured(Group group);
+    void askFor(Measurement measurement, Group group);
 
     std::unique_ptr<Ui::DriversWindow> m_ui;
     DriverSet* m_drivers;

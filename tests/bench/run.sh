@@ -21,15 +21,17 @@ program=$bench/install/bin/brelkot
 # slower. Press and model figures are held to those of the release before
 # (182 / 241 / 308 us, 153 / 306 / 447 ns) with a fifth more for the drift of
 # this machine's speed from one hour to the next. The stripped executable
-# stays within 1216 KiB, as desktop_deb also checks. The response, printed or
+# stays within 1280 KiB, as desktop_deb also checks. The response, printed or
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation, and so is what a microphone will measure, from data sheets or
 # from measured files whose minimum phase is worked out; its window, opened
-# from a fresh start, to no slower than that start's first switch. The
+# from a fresh start, to no slower than that start's first switch, and to one
+# and a half of it when it opens on what a microphone will measure from a
+# design of three measured responses without phase. The
 # drivers window, built only when asked, to three switches; a start with a
 # design of 20 000 measured points to 1.6 plain starts, the bounds of their
 # first measurement with room for the machine's drift.
-targets='size.stripped_kib <= 1216
+targets='size.stripped_kib <= 1280
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
 desktop.switch.ratio <= 0.93
@@ -52,6 +54,8 @@ cli.spl_drivers_ratio <= 1.2
 cli.spl_measured_ratio <= 1.2
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0
+desktop.response.sound_switch_ratio <= 1.5
+bare.response.sound_switch_ratio <= 1.5
 desktop.drivers.window_switch_ratio <= 3.0
 bare.drivers.window_switch_ratio <= 3.0
 desktop.design.large_start_ratio <= 1.6

@@ -13,9 +13,11 @@
 // pixels, whether they come in a newly mapped window (the minimal program) or
 // in the one already on the screen (the program): the new window lands where
 // the old one was, so anything less could be the old window's pixels. The
-// response window's first complete frame after Ctrl+R, and the drivers
-// window's after Ctrl+L, is set against the first switch of the same fresh
-// start; a start with a design of 20 000 measured points against a plain one.
+// response window's first complete frame after Ctrl+R, on the voltage and,
+// from a start with a design of three measured responses, on what a
+// microphone will measure, and the drivers window's after Ctrl+L, is set
+// against the first switch of the same fresh start; a start with a design of
+// 20 000 measured points against a plain one.
 //   usage: bench_x11 PROGRAM MINIMAL_PROGRAM MINIMAL_TEXT_PROGRAM [RUNS]
 // Prints one figure a line (name, value, unit), each name led by its session;
 // progress goes to standard error.
@@ -782,15 +784,18 @@ struct ResponseRun
 };
 
 // A window the program opens from the keyboard: the response (Ctrl+R, with
-// the example calculated first) or the drivers (Ctrl+L).
+// the example calculated first) or the drivers (Ctrl+L); started with a
+// design file when given, whose drivers and view the response takes.
 struct OpenedWindow
 {
     const char* name;
+    const char* view; // leads the names of its figures; "window" for the first
     KeySym key;
     bool calculateFirst;
+    const char* design = nullptr;
 };
-constexpr OpenedWindow responseWindowKind{"response", XK_r, true};
-constexpr OpenedWindow driversWindowKind{"drivers", XK_l, false};
+constexpr OpenedWindow responseWindowKind{"response", "window", XK_r, true};
+constexpr OpenedWindow driversWindowKind{"drivers", "window", XK_l, false};
 
 // From a fresh start: the switch to the second-order window; then the key
 // to the window's first complete frame, or, without a reference, that
@@ -799,7 +804,7 @@ ResponseRun openedRun(const char* path, const WindowPictures& pictures, const Fr
                       const OpenedWindow& kind)
 {
     parkPointer();
-    program = launch(path);
+    program = launch(path, kind.design);
     Window window = waitForMap(program);
     waitForPictures(program, window, pictures[0]);
     std::this_thread::sleep_for(100ms);
@@ -828,11 +833,12 @@ void openedWindow(const char* path, const WindowPictures& pictures, int runs,
                   const OpenedWindow& kind)
 {
     const std::string name = kind.name;
+    const std::string view = kind.view;
     const Frame reference = openedRun(path, pictures, nullptr, kind).settled;
     if (reference.empty() || uniform(reference))
         fail("the " + name + " window shows nothing");
-    std::fprintf(stderr, "%s session, the %s window: %d fresh starts\n", session.c_str(), kind.name,
-                 runs);
+    std::fprintf(stderr, "%s session, the %s window, %s: %d fresh starts\n", session.c_str(),
+                 kind.name, kind.view, runs);
     std::vector<double> switches, frames, ratios;
     for (int i = 0; i < runs; ++i) {
         const ResponseRun run = openedRun(path, pictures, &reference, kind);
@@ -840,9 +846,52 @@ void openedWindow(const char* path, const WindowPictures& pictures, int runs,
         frames.push_back(run.responseMs);
         ratios.push_back(run.responseMs / run.switchMs);
     }
-    print(name + ".first_switch_ms", median(switches), "ms");
-    print(name + ".window_frame_ms", median(frames), "ms");
-    print(name + ".window_switch_ratio", median(ratios), "x");
+    print(name + (view == "window" ? "" : "." + view) + ".first_switch_ms", median(switches), "ms");
+    print(name + "." + view + "_frame_ms", median(frames), "ms");
+    print(name + "." + view + "_switch_ratio", median(ratios), "x");
+}
+
+// A design as the windows save it, in the first-order window, that opens
+// the response on what a microphone will measure: each driver measured at
+// 2 000 points from 10 Hz to 40 kHz without phase, as the drivers of
+// cli_bench's --spl from files, so that the minimum phase of each is worked
+// out.
+std::string writeSoundDesign()
+{
+    const std::string path = runtimeDir + "/sound.brelkot";
+    std::ofstream file(path);
+    file << R"({"program": "brelkot", "format": 2, "slope": 6,
+"entries": {"woofer": ["500", "8"], "midrange": ["500", "3000", "8"], "tweeter": ["3000", "8"]},
+"series": "E12", "networks": {"zobel": false, "notch": false, "lpad": false},
+"view": "sound",
+"drivers": {)";
+    struct Measured
+    {
+        const char* name;
+        double fs, qes, qms, re, le, spl;
+    };
+    constexpr Measured measured[] = {{"woofer", 38, 0.39, 3.1, 5.6, 0.42, 87.5},
+                                     {"midrange", 60, 0.5, 4, 5.8, 0.3, 88},
+                                     {"tweeter", 800, 0.9, 2.5, 5.2, 0.05, 91}};
+    for (std::size_t group = 0; group < std::size(measured); ++group) {
+        const Measured& m = measured[group];
+        file << (group ? ",\n\"" : "\n\"") << m.name << "\": {\"re\": " << m.re
+             << ", \"frd\": {\"name\": \"" << m.name << ".frd\", \"phase\": false, \"points\": [";
+        for (int i = 0; i < 2000; ++i) {
+            const double f = 10 * std::pow(4000.0, i / 1999.0), x = f / m.fs;
+            // A second-order high-pass at fs of the driver's total Q, the
+            // voice coil's roll-off above Re / (2π Le).
+            const double qts = 1 / (1 / m.qes + 1 / m.qms);
+            const double hp = x * x / std::sqrt(std::pow(1 - x * x, 2) + std::pow(x / qts, 2));
+            const double lp =
+                1 / std::sqrt(1 + std::pow(2 * 3.14159265 * f * m.le * 1e-3 / m.re, 2));
+            file << (i ? ",\n" : "\n") << '[' << f << ", " << m.spl + 20 * std::log10(hp * lp)
+                 << ']';
+        }
+        file << "]}}";
+    }
+    file << "}}\n";
+    return path;
 }
 
 // A design as the windows save it: the example in the first-order window,
@@ -937,6 +986,7 @@ int main(int argc, char* argv[])
     root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
 
+    const std::string soundDesign = writeSoundDesign();
     for (const char* name : {"desktop", "bare"}) {
         session = name;
         if (session == "desktop")
@@ -946,11 +996,14 @@ int main(int argc, char* argv[])
         const WindowPictures pictures = switchingBoth(argv[1], argv[2], runs);
         startUpAndMemory(paths, pictures, runs);
         openedWindow(argv[1], pictures, runs, responseWindowKind);
+        openedWindow(argv[1], pictures, runs,
+                     {"response", "sound", XK_r, true, soundDesign.c_str()});
         openedWindow(argv[1], pictures, runs, driversWindowKind);
         designStart(argv[1], runs);
         stopSession();
     }
 
+    std::remove(soundDesign.c_str());
     XCloseDisplay(display);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);

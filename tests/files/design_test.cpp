@@ -65,9 +65,143 @@ const std::string exampleText = R"({
 }
 )";
 
+// A design with every key of format 2: a box, the drivers' places, measured
+// responses with and without phase, the baffle, the listener and the view.
+Design soundExample()
+{
+    Design design;
+    design.slope = Slope::Second;
+    design.entries = {"500", "8", "500", "3000", "8", "3000", "8"};
+    design.networks.lpad = true;
+    design.listening = {200, 2.5, 950};
+    design.view = ResponseKind::Sound;
+    DriverEntry& woofer = design.drivers[0];
+    woofer.parameters = {.re = 5.6,
+                         .fs = 38,
+                         .qes = 0.39,
+                         .qms = 3.1,
+                         .spl = 87.5,
+                         .vas = 40,
+                         .vb = 20,
+                         .y = 300,
+                         .z = 25};
+    // Half a box, as the drivers window may hold it.
+    DriverEntry& midrange = design.drivers[1];
+    midrange.parameters = {.re = 5.8, .vas = 5, .y = 700, .z = -12.5};
+    midrange.response = {{{200, 84.1, 0}, {5000, 86, 0}}, false};
+    midrange.responseName = "midrange.frd";
+    DriverEntry& tweeter = design.drivers[2];
+    tweeter.parameters = {.re = 5.2, .y = 950, .z = -25};
+    tweeter.measured = {{1000, 6.1, 12.3}, {20000, 9.8, -31}};
+    tweeter.measuredName = "tweeter.zma";
+    tweeter.response = {{{1000, 90.5, -12.5}, {20000, 88, -170}}, true};
+    tweeter.responseName = "tweeter.frd";
+    return design;
+}
+
+const std::string soundText = R"({
+    "program": "brelkot",
+    "format": 2,
+    "slope": 12,
+    "entries": {
+        "woofer": ["500", "8"],
+        "midrange": ["500", "3000", "8"],
+        "tweeter": ["3000", "8"]
+    },
+    "series": null,
+    "networks": {
+        "zobel": false,
+        "notch": false,
+        "lpad": true
+    },
+    "listening": {
+        "baffle": 200,
+        "distance": 2.5,
+        "height": 950
+    },
+    "view": "sound",
+    "drivers": {
+        "woofer": {
+            "re": 5.6,
+            "fs": 38,
+            "qes": 0.39,
+            "qms": 3.1,
+            "spl": 87.5,
+            "vas": 40,
+            "vb": 20,
+            "y": 300,
+            "z": 25
+        },
+        "midrange": {
+            "re": 5.8,
+            "vas": 5,
+            "y": 700,
+            "z": -12.5,
+            "frd": {
+                "name": "midrange.frd",
+                "phase": false,
+                "points": [
+                    [200, 84.1],
+                    [5000, 86]
+                ]
+            }
+        },
+        "tweeter": {
+            "re": 5.2,
+            "y": 950,
+            "z": -25,
+            "zma": {
+                "name": "tweeter.zma",
+                "points": [
+                    [1000, 6.1, 12.3],
+                    [20000, 9.8, -31]
+                ]
+            },
+            "frd": {
+                "name": "tweeter.frd",
+                "phase": true,
+                "points": [
+                    [1000, 90.5, -12.5],
+                    [20000, 88, -170]
+                ]
+            }
+        }
+    }
+}
+)";
+
 TEST(DesignText, LaysTheFileOutInItsOrder)
 {
-    EXPECT_EQ(designText(example()), exampleText);
+    EXPECT_EQ(designText(soundExample()), soundText);
+}
+
+TEST(DesignText, WritesTheListenerAtLeastByItsDistance)
+{
+    const std::string text = designText(example());
+    EXPECT_NE(text.find(R"("format": 2,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(
+    "listening": {
+        "distance": 2
+    },
+    "view": "voltage",
+    "drivers": {)"),
+              std::string::npos)
+        << text;
+}
+
+// A file of format 1 opens as it always did, with what format 2 added at
+// its defaults; and one that holds format 2's keys all the same is taken.
+TEST(ParseDesign, OpensFormatOne)
+{
+    const auto parsed = parseDesign(exampleText);
+    ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<FileProblem>(parsed).what;
+    EXPECT_EQ(std::get<Design>(parsed), example());
+
+    std::string newKeys = soundText;
+    newKeys.replace(newKeys.find("\"format\": 2"), 11, "\"format\": 1");
+    const auto taken = parseDesign(newKeys);
+    ASSERT_TRUE(std::holds_alternative<Design>(taken)) << std::get<FileProblem>(taken).what;
+    EXPECT_EQ(std::get<Design>(taken), soundExample());
 }
 
 struct RoundTrip
@@ -82,9 +216,12 @@ class DesignRoundTripTest : public testing::TestWithParam<RoundTrip>
 
 TEST_P(DesignRoundTripTest, ReadsBackWhatItWrote)
 {
-    const auto parsed = parseDesign(designText(GetParam().design));
+    const std::string text = designText(GetParam().design);
+    const auto parsed = parseDesign(text);
     ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<FileProblem>(parsed).what;
     EXPECT_EQ(std::get<Design>(parsed), GetParam().design);
+    // Saved again, the file stays byte for byte the same.
+    EXPECT_EQ(designText(std::get<Design>(parsed)), text);
 }
 
 Design thirdOrder()
@@ -132,22 +269,50 @@ Design awkwardNumbers()
     return design;
 }
 
+// The ends of the new ranges, the longest numbers their fields show, a minus
+// sign among their characters, and a listener without a baffle.
+Design awkwardPlaces()
+{
+    Design design = thirdOrder();
+    design.listening = {std::nullopt, 0.1, -5000};
+    design.drivers[0].parameters = {.re = 1000, .vas = 1e-38, .vb = 10000, .y = -5000, .z = 500};
+    design.drivers[1].parameters = {.vb = 0.1, .y = -1e-37, .z = -500};
+    design.drivers[2].parameters = {.y = 5000, .z = -0.0};
+    design.drivers[2].response = {{{1e-300, -1e308, 0}, {0.30000000000000004, 1.0 / 3, 0}}, false};
+    design.drivers[2].responseName = "\"Високи\"\\\t\x01.frd";
+    return design;
+}
+
+Design responsesOnly()
+{
+    Design design = thirdOrder();
+    design.view = ResponseKind::Sound;
+    design.listening = {2000, 100, std::nullopt};
+    design.drivers[0].response = {{{10, 80, 1e308}, {20, 85.5, -1e308}, {40000, -3, -0.0}}, true};
+    design.drivers[1].response = {{{20, 88, 0}, {20000, 88, 0}}, false};
+    return design;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Designs, DesignRoundTripTest,
     testing::Values(RoundTrip{"Example", example()}, RoundTrip{"EmptyFirstOrder", Design{}},
                     RoundTrip{"ThirdOrder", thirdOrder()},
                     RoundTrip{"FirstOrderTolerantBox", firstOrderTolerantBox()},
                     RoundTrip{"PartialDrivers", partialDrivers()},
-                    RoundTrip{"AwkwardNumbersAndName", awkwardNumbers()}),
+                    RoundTrip{"AwkwardNumbersAndName", awkwardNumbers()},
+                    RoundTrip{"SoundExample", soundExample()},
+                    RoundTrip{"AwkwardPlacesAndListener", awkwardPlaces()},
+                    RoundTrip{"ResponsesOnly", responsesOnly()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Problem
 {
     const char* name;
-    // exampleText with `from` replaced by `to`; `to` alone without `from`.
+    // `text` with `from` replaced by `to`; `to` alone without `from`.
     std::string from, to;
     std::size_t line;
     std::string what;
+    const std::string* text = &exampleText;
 };
 
 class DesignProblemTest : public testing::TestWithParam<Problem>
@@ -159,7 +324,7 @@ TEST_P(DesignProblemTest, NamesTheLineAndWhatIsWrong)
     const Problem& row = GetParam();
     std::string content = row.to;
     if (!row.from.empty()) {
-        content = exampleText;
+        content = *row.text;
         const std::size_t at = content.find(row.from);
         ASSERT_NE(at, std::string::npos) << row.from;
         content.replace(at, row.from.size(), row.to);
@@ -172,6 +337,23 @@ TEST_P(DesignProblemTest, NamesTheLineAndWhatIsWrong)
 }
 
 const std::string start = R"({"program": "brelkot", "format": 1, "slope": 6)";
+
+// Parts of soundText a row replaces whole.
+const std::string listeningMembers = R"("listening": {
+        "baffle": 200,
+        "distance": 2.5,
+        "height": 950
+    })";
+const std::string midrangePoints = R"([
+                    [200, 84.1],
+                    [5000, 86]
+                ])";
+const std::string midrangeResponse = R"("frd": {
+                "name": "midrange.frd",
+                "phase": false,
+                "points": )" + midrangePoints +
+                                     R"(
+            })";
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, DesignProblemTest,
@@ -191,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"EscapedKeyTwice", "\"le\"", "\"r\\u0065\"", 19, "ключът „re“"},
         Problem{"OtherProgram", "\"brelkot\",", "\"boxsim\",", 2, "друга програма, „boxsim“"},
         Problem{"NoProgram", "", "{\n\"format\": 1}", 1, "липсва „program“"},
-        Problem{"NewerFormat", "\"format\": 1", "\"format\": 2", 3, "по-нова версия на Brelkot"},
+        Problem{"NewerFormat", "\"format\": 2", "\"format\": 3", 3, "по-нова версия на Brelkot",
+                &soundText},
         Problem{"FormatNotWhole", "\"format\": 1", "\"format\": 1.5", 3, "цяло число"},
         Problem{"FormatZero", "\"format\": 1", "\"format\": 0", 3, "цяло число"},
         Problem{"UnknownKey", "\"series\"", "\"serie\"", 10, "непознат ключ „serie“"},
@@ -238,7 +421,87 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"LongValueCut", "\"E12\"", '"' + std::string(200, 'E') + '"', 10,
                 "а не „" + std::string(40, 'E') + "…“"},
         Problem{"LongKeyCutAndEscaped", "\"lpad\"", '"' + std::string(60, 'k') + "\\u009b\"", 14,
-                "непознат ключ „" + std::string(40, 'k') + "…“"}),
+                "непознат ключ „" + std::string(40, 'k') + "…“"},
+        // The keys of format 2.
+        Problem{"ListeningArray", listeningMembers, "\"listening\": [200]", 16,
+                "„listening“: трябва да е обект, а не списък", &soundText},
+        Problem{"BaffleText", "\"baffle\": 200", "\"baffle\": \"200\"", 17,
+                "„listening“, „baffle“: трябва да е число, а не „200“", &soundText},
+        Problem{"BaffleNarrow", "\"baffle\": 200", "\"baffle\": 49.5", 17,
+                "„baffle“: трябва да е от 50 до 2000, а не 49.5", &soundText},
+        Problem{"DistanceNull", "\"distance\": 2.5", "\"distance\": null", 18,
+                "„distance“: трябва да е число, а не null", &soundText},
+        Problem{"DistanceTooNear", "\"distance\": 2.5", "\"distance\": 0.09", 18,
+                "„distance“: трябва да е от 0.1 до 100, а не 0.09", &soundText},
+        Problem{"HeightTooHigh", "\"height\": 950", "\"height\": 5000.5", 19,
+                "„height“: трябва да е от -5000 до 5000, а не 5000.5", &soundText},
+        Problem{"HeightTooLongForItsField", "\"height\": 950", "\"height\": -1e-38", 19,
+                "„height“: -1e-38 не се побира в полето на прозореца", &soundText},
+        Problem{"ListeningUnknown", "\"distance\"", "\"distanse\"", 18,
+                "„listening“: непознат ключ „distanse“", &soundText},
+        Problem{"ListeningKeyTwice", "\"height\"", "\"baffle\"", 19,
+                "ключът „baffle“ е даден повече от веднъж", &soundText},
+        Problem{"ViewOther", "\"sound\"", "\"spl\"", 21,
+                "„view“: трябва да е „voltage“ или „sound“, а не „spl“", &soundText},
+        Problem{"ViewBool", "\"view\": \"sound\"", "\"view\": true", 21, "„view“: трябва да е",
+                &soundText},
+        Problem{"ViewTwice", "\"view\": \"sound\",", "\"view\": \"sound\", \"view\": \"voltage\",",
+                21, "ключът „view“ е даден повече от веднъж", &soundText},
+        Problem{"ViewEscaped", "\"sound\"", R"("\u001b[2Jsound")", 21, "а не „\\u001b[2Jsound“",
+                &soundText},
+        Problem{"BoxText", "\"vas\": 40", "\"vas\": \"40\"", 29,
+                "Ниски, „vas“: трябва да е число, а не „40“", &soundText},
+        Problem{"BoxTooLarge", "\"vas\": 40", "\"vas\": 10000.5", 29,
+                "„vas“: трябва да е над 0 до 10000, а не 10000.5", &soundText},
+        Problem{"BoxOfNoVolume", "\"vb\": 20", "\"vb\": 0", 30,
+                "„vb“: трябва да е над 0 до 10000, а не 0", &soundText},
+        Problem{"BoxTooLongForItsField", "\"vb\": 20", "\"vb\": 1e-39", 30,
+                "„vb“: 1e-39 не се побира в полето на прозореца", &soundText},
+        Problem{"BoxUnknown", "\"vb\"", "\"vbox\"", 30, "Ниски: непознат ключ „vbox“", &soundText},
+        Problem{"HeightOnTheBaffleTooLow", "\"y\": 300", "\"y\": -5000.5", 31,
+                "„y“: трябва да е от -5000 до 5000, а не -5000.5", &soundText},
+        Problem{"DepthTooFar", "\"z\": 25", "\"z\": 500.5", 32,
+                "„z“: трябва да е от -500 до 500, а не 500.5", &soundText},
+        // 1e-38 fits, as vas in AwkwardPlacesAndListener; its minus sign does not.
+        Problem{"NegativeDepthTooLongForItsField", "\"z\": 25", "\"z\": -1e-38", 32,
+                "„z“: -1e-38 не се побира в полето на прозореца: повече от 40 знака", &soundText},
+        Problem{"DepthTwice", "\"y\": 300", "\"z\": 300", 32, "ключът „z“ е даден повече от веднъж",
+                &soundText},
+        Problem{"ResponseText", midrangeResponse, "\"frd\": \"midrange.frd\"", 39,
+                "Среди, „frd“: трябва да е обект, а не „midrange.frd“", &soundText},
+        Problem{"ResponseUnknown", "\"phase\": false", "\"phase\": false, \"delay\": 0", 41,
+                "Среди, „frd“: непознат ключ „delay“", &soundText},
+        Problem{"ResponseNameNumber", "\"midrange.frd\"", "1", 40,
+                "„frd“, „name“: трябва да е текст, а не 1", &soundText},
+        Problem{"PhaseText", "\"phase\": false", "\"phase\": \"no\"", 41,
+                "Среди, „frd“, „phase“: трябва да е true или false, а не „no“", &soundText},
+        Problem{"PhaseNumber", "\"phase\": true", "\"phase\": 1", 61,
+                "Високи, „frd“, „phase“: трябва да е true или false, а не 1", &soundText},
+        Problem{"PhaseMissing", "\n                \"phase\": false,", "", 39,
+                "Среди, „frd“: липсва „phase“", &soundText},
+        Problem{"PhaseTwice", "\"phase\": true,", "\"phase\": true, \"phase\": false,", 61,
+                "ключът „phase“ е даден повече от веднъж", &soundText},
+        Problem{"ResponsePointsObject", midrangePoints, "{}", 42,
+                "„frd“, „points“: трябва да е списък, а не обект", &soundText},
+        Problem{"ResponseOnePoint", midrangePoints, "[[200, 84.1]]", 42,
+                "Среди, „frd“: има по-малко от две точки", &soundText},
+        Problem{"ResponsePointWithPhaseWhereNone", "[5000, 86]", "[5000, 86, 0]", 44,
+                "Среди, „frd“, точка 2: трябва да е две числа: честота и ниво", &soundText},
+        Problem{"ResponsePointWithoutItsPhase", "[20000, 88, -170]", "[20000, 88]", 64,
+                "Високи, „frd“, точка 2: трябва да е три числа: честота, ниво и фаза", &soundText},
+        Problem{"ResponsePointText", "[200, 84.1]", "[200, \"84.1\"]", 43,
+                "точка 1: трябва да е две числа", &soundText},
+        Problem{"ResponsePointNumber", "[200, 84.1]", "200", 43, "точка 1: трябва да е две числа",
+                &soundText},
+        Problem{"ResponseZeroFrequency", "[200,", "[0,", 43,
+                "Среди, „frd“, точка 1: честотата трябва да е над 0", &soundText},
+        Problem{"ResponseNegativeFrequency", "[1000, 90.5", "[-1000, 90.5", 63,
+                "Високи, „frd“, точка 1: честотата трябва да е над 0", &soundText},
+        Problem{"ResponseFrequencyTwice", "[5000, 86]", "[200, 86]", 44,
+                "точка 2: честотата трябва да е над тази на предишната точка", &soundText},
+        Problem{"ResponseFallingFrequency", "[20000, 88, -170]", "[999, 88, -170]", 64,
+                "Високи, „frd“, точка 2: честотата трябва да е над тази на предишната",
+                &soundText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)

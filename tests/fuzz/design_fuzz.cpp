@@ -1,6 +1,6 @@
 // Any bytes as the content of a design file: a design the windows would
 // take, or a problem on a line of the content; and a design read is written
-// back as a file that reads as the same design.
+// back as a file that reads as the same design and is written the same again.
 #include "designfile.h"
 #include "fuzzcheck.h"
 #include "zma.h"
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -24,12 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Design& design = std::get<Design>(parsed);
+    // Every number one the windows can show in its field.
+    const auto shown = [](const DriverField& field, std::optional<double> value) {
+        return !value || (field.inRange(*value) && fitsDriverField(*value));
+    };
+    FUZZ_CHECK(shown(baffleWidths, design.listening.baffleWidth));
+    FUZZ_CHECK(shown(listeningDistances, design.listening.distance));
+    FUZZ_CHECK(shown(listeningHeights, design.listening.height));
     for (const DriverEntry& driver : design.drivers) {
-        // Every number one the drivers window can show in its field.
-        for (const DriverField& field : driverFields) {
-            if (const std::optional<double>& value = driver.parameters.*field.value)
-                FUZZ_CHECK(field.inRange(*value) && fitsDriverField(*value));
-        }
+        for (const DriverField& field : driverFields)
+            FUZZ_CHECK(shown(field, driver.parameters.*field.value));
+        for (const PlaceField& place : placeFields)
+            FUZZ_CHECK(shown(place.field, driver.parameters.*place.field.value));
         FUZZ_CHECK(driver.measured.empty() || driver.measured.size() >= 2);
         for (std::size_t i = 0; i < driver.measured.size(); ++i) {
             const ImpedancePoint& point = driver.measured[i];
@@ -38,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        point.magnitude <= highestMeasuredMagnitude);
             FUZZ_CHECK(point.phase >= -180 && point.phase <= 180);
             FUZZ_CHECK(i == 0 || driver.measured[i - 1].frequency < point.frequency);
+        }
+        const std::vector<ResponsePoint>& response = driver.response.points;
+        FUZZ_CHECK(response.empty() || response.size() >= 2);
+        for (std::size_t i = 0; i < response.size(); ++i) {
+            const ResponsePoint& point = response[i];
+            FUZZ_CHECK(std::isfinite(point.frequency) && point.frequency > 0);
+            FUZZ_CHECK(std::isfinite(point.level) && std::isfinite(point.phase));
+            FUZZ_CHECK(driver.response.phaseMeasured || point.phase == 0);
+            FUZZ_CHECK(i == 0 || response[i - 1].frequency < point.frequency);
         }
         if (driver.given()) {
             const std::complex<double> z =
@@ -51,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = parseDesign(text);
     FUZZ_CHECK(std::holds_alternative<Design>(again));
     FUZZ_CHECK(std::get<Design>(again) == design);
+    FUZZ_CHECK(designText(std::get<Design>(again)) == text);
     return 0;
 }

@@ -78,6 +78,54 @@ const QString exampleWoofer = "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5";
 const QString exampleMidrange = "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88";
 const QString exampleTweeter = "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91";
 
+// The README's woofer in its box and a tweeter of a measured response, each
+// in its place, typed and as a design of format 2 holds them with the
+// baffle, the listener at 600 mm and the view.
+const QStringList placedDrivers = {"--slope",          "12",
+                                   "--woofer",         "2000,8",
+                                   "--tweeter",        "2000,8",
+                                   "--woofer-driver",  exampleWoofer + ",vas=40,vb=20,y=300,z=25",
+                                   "--tweeter-driver", "re=5.2,y=950,z=-25,frd={dir}/in.frd"};
+const char* const placedTweeter = "* Freq SPL Phase\n500 75 90\n2000 90 0\n20000 88 -60\n";
+const char* const placedDesign = R"({
+    "program": "brelkot",
+    "format": 2,
+    "slope": 12,
+    "entries": {"woofer": ["2000", "8"], "midrange": ["", "", ""], "tweeter": ["2000", "8"]},
+    "listening": {"baffle": 200, "distance": 2.5, "height": 600},
+    "view": "sound",
+    "drivers": {
+        "woofer": {"re": 5.6, "le": 0.42, "fs": 38, "qes": 0.39, "qms": 3.1, "spl": 87.5,
+                   "vas": 40, "vb": 20, "y": 300, "z": 25},
+        "tweeter": {"re": 5.2, "y": 950, "z": -25,
+                    "frd": {"name": "in.frd", "phase": true,
+                            "points": [[500, 75, 90], [2000, 90, 0], [20000, 88, -60]]}}
+    }
+})";
+// Of --spl's 33 lines, with the design's listening; with a baffle of 400 mm;
+// with the listener at 1 m and the height of the tweeter, the highest group.
+const QStringList placedLines = {"Hz\tНиски\tВисоки\tСума\tФаза",
+                                 "100\t80.2\t5.5\t80.2\t62",
+                                 "500\t83.4\t50.2\t83.4\t−33",
+                                 "1000\t82.4\t68.0\t82.1\t−98",
+                                 "2000\t80.8\t83.3\t84.4\t131",
+                                 "5000\t68.2\t87.6\t87.1\t18",
+                                 "Полярност\t+\t+"};
+const QStringList widerBaffleLines = {"Hz\tНиски\tВисоки\tСума\tФаза",
+                                      "100\t80.7\t5.5\t80.7\t68",
+                                      "500\t85.2\t50.2\t85.3\t−35",
+                                      "1000\t83.4\t68.0\t83.4\t−103",
+                                      "2000\t81.1\t83.3\t84.9\t131",
+                                      "5000\t68.3\t87.6\t87.1\t18",
+                                      "Полярност\t+\t+"};
+const QStringList nearerListenerLines = {"Hz\tНиски\tВисоки\tСума\tФаза",
+                                         "100\t78.6\t5.7\t78.6\t44",
+                                         "500\t81.8\t50.4\t81.6\t−122",
+                                         "1000\t80.8\t68.3\t81.5\t81",
+                                         "2000\t79.2\t83.5\t81.1\t−75",
+                                         "5000\t66.7\t87.8\t87.5\t−22",
+                                         "Полярност\t+\t−"};
+
 const QString e20 = "1" + QString(20, '0');
 // 1e-200 as a driver's number is written.
 const QString tiny = "0." + QString(199, '0') + "1";
@@ -797,6 +845,53 @@ const Case cases[] = {
      .files = {"in.brelkot"},
      .design = R"({"program": "brelkot", "format": 1, "slope": 6, "entries": {"woofer": ["", ""],
         "midrange": ["", "", ""], "tweeter": ["", ""]}, "series": "\u001b]0;pwned\u0007\u001b[2J\u0000"})"},
+    // A design of format 2 with what a microphone will measure: the same as
+    // typed, and --baffle and --listen each in place of the design's own.
+    {.name = "sound typed as a design holds it",
+     .arguments = placedDrivers + QStringList{"--baffle", "200", "--listen", "2.5,600", "--spl"},
+     .status = 0,
+     .out = placedLines,
+     .excerptOf = 33,
+     .files = {"in.frd"},
+     .zma = placedTweeter,
+     .zmaName = "in.frd"},
+    {.name = "design with a response file, a box, places, a baffle and a listener",
+     .arguments = {"--design", "{dir}/in.brelkot", "--spl"},
+     .status = 0,
+     .out = placedLines,
+     .excerptOf = 33,
+     .files = {"in.brelkot"},
+     .design = placedDesign},
+    {.name = "sound typed with a wider baffle",
+     .arguments = placedDrivers + QStringList{"--baffle", "400", "--listen", "2.5,600", "--spl"},
+     .status = 0,
+     .out = widerBaffleLines,
+     .excerptOf = 33,
+     .files = {"in.frd"},
+     .zma = placedTweeter,
+     .zmaName = "in.frd"},
+    {.name = "design with a wider baffle",
+     .arguments = {"--design", "{dir}/in.brelkot", "--baffle", "400", "--spl"},
+     .status = 0,
+     .out = widerBaffleLines,
+     .excerptOf = 33,
+     .files = {"in.brelkot"},
+     .design = placedDesign},
+    {.name = "sound typed with a nearer listener",
+     .arguments = placedDrivers + QStringList{"--baffle", "200", "--listen", "1", "--spl"},
+     .status = 0,
+     .out = nearerListenerLines,
+     .excerptOf = 33,
+     .files = {"in.frd"},
+     .zma = placedTweeter,
+     .zmaName = "in.frd"},
+    {.name = "design with a nearer listener",
+     .arguments = {"--design", "{dir}/in.brelkot", "--listen", "1", "--spl"},
+     .status = 0,
+     .out = nearerListenerLines,
+     .excerptOf = 33,
+     .files = {"in.brelkot"},
+     .design = placedDesign},
     {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 

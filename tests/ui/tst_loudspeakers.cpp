@@ -13,11 +13,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,10 +32,55 @@ using Texts = std::array<std::string, 7>;
 const Texts threeWay = {"500", "8", "500", "3000", "8", "3000", "8"};
 
 const QStringList fieldKeys = {"re", "le", "fs", "qes", "qms", "spl"};
+const QStringList placeKeys = {"vas", "vb", "y", "z"};
+const QStringList listeningKeys = {"baffle", "distance", "height"};
 
 Group groupNamed(const QString& name)
 {
     return name == "woofer" ? Group::Woofer : name == "midrange" ? Group::Midrange : Group::Tweeter;
+}
+
+// A group's field for a driver's key, or the baffle's or the listener's.
+QLineEdit* fieldOf(DriversWindow* window, Group group, const QString& key)
+{
+    if (listeningKeys.contains(key))
+        return window->listeningFields()[listeningKeys.indexOf(key)];
+    const DriversWindow::GroupControls& controls = window->controls(group);
+    return fieldKeys.contains(key) ? controls.fields[fieldKeys.indexOf(key)]
+                                   : controls.places[placeKeys.indexOf(key)];
+}
+
+// What the run holds for a key of the woofer's driver, the baffle or the
+// listener; 0 where it holds nothing.
+double heldValue(const DriverSet& drivers, const QString& key)
+{
+    const Listening& listening = drivers.listening();
+    if (key == "baffle")
+        return listening.baffleWidth.value_or(0);
+    if (key == "distance")
+        return listening.distance;
+    if (key == "height")
+        return listening.height.value_or(0);
+    const DriverParameters& parameters = drivers.entries()[0].parameters;
+    const std::optional<double> DriverParameters::*value =
+        fieldKeys.contains(key) ? driverFields[fieldKeys.indexOf(key)].value
+                                : placeFields[placeKeys.indexOf(key)].field.value;
+    return (parameters.*value).value_or(0);
+}
+
+// A table's rows, each its cells separated by tabs.
+QString rowsOf(const QTableWidget* table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells.join('\t');
+    }
+    return rows.join('\n');
 }
 
 // A window of `slope` on the screen with the drivers window open, as a
@@ -54,8 +100,7 @@ void typeDrivers(DriversWindow* window, const QString& typed)
     for (const QString& group : typed.split(';', Qt::SkipEmptyParts)) {
         const QString name = group.section(' ', 0, 0);
         for (const QString& pair : group.section(' ', 1).split(',', Qt::SkipEmptyParts)) {
-            QLineEdit* field = window->controls(groupNamed(name))
-                                   .fields[fieldKeys.indexOf(pair.section('=', 0, 0))];
+            QLineEdit* field = fieldOf(window, groupNamed(name), pair.section('=', 0, 0));
             field->selectAll();
             QTest::keyClicks(field, pair.section('=', 1));
         }
@@ -69,14 +114,20 @@ void choose(DriversWindow* window, const QString& networks)
         window->networkChoices()[i]->setChecked(networks.contains(names[i]));
 }
 
-// A measured impedance of a resistor, written where the test can read it.
-QString writeZma(const QTemporaryDir& dir, const QByteArray& content)
+// A measured file, written where the test can read it.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
 {
-    const QString path = dir.filePath("driver.zma");
+    const QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return {};
     return path;
+}
+
+// A measured impedance of a resistor.
+QString writeZma(const QTemporaryDir& dir, const QByteArray& content)
+{
+    return writeFile(dir, "driver.zma", content);
 }
 
 } // namespace
@@ -95,6 +146,9 @@ private slots:
     void networkValuesFollowTheFields();
     void partTooLargeForADoubleSaysSo();
     void measuredFileIsShownOrRefusedByName();
+    void responseFileIsShownOrRefusedByName_data();
+    void responseFileIsShownOrRefusedByName();
+    void fieldsShowWhatIsSetAtOnce();
     void driversSurviveASwitch();
     void responseDescribesTheLoadOnceADriverIsGiven();
     void copyRepeatsTheDesign();
@@ -179,6 +233,63 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     // The field takes 40 characters; the last number in range stands.
     QTest::newRow("thousands of digits") << "C"
                                          << "qms" << QString(400, '9') << true << 999.0;
+    // The box, the place, the baffle and the listener.
+    QTest::newRow("Vas with the locale's comma") << "bg"
+                                                 << "vas"
+                                                 << "30,5" << false << 30.5;
+    QTest::newRow("Vb of 0") << "C"
+                             << "vb"
+                             << "0" << true << 0.0;
+    QTest::newRow("a sign on Vas") << "C"
+                                   << "vas"
+                                   << "-3" << true << 0.0;
+    QTest::newRow("Vb of thousands of digits") << "C"
+                                               << "vb" << QString(400, '9') << true << 9999.0;
+    QTest::newRow("y below the baffle's centre") << "C"
+                                                 << "y"
+                                                 << "-120.5" << false << -120.5;
+    QTest::newRow("z behind with a comma") << "bg"
+                                           << "z"
+                                           << "-12,5" << false << -12.5;
+    QTest::newRow("a minus inside y") << "C"
+                                      << "y"
+                                      << "1-2" << true << 1.0;
+    QTest::newRow("two minus signs") << "C"
+                                     << "z"
+                                     << "--5" << true << 0.0;
+    QTest::newRow("z beyond its range") << "C"
+                                        << "z"
+                                        << "-501" << true << -50.0;
+    QTest::newRow("letters in y") << "C"
+                                  << "y"
+                                  << "12a" << true << 12.0;
+    QTest::newRow("a baffle") << "C"
+                              << "baffle"
+                              << "200" << false << 200.0;
+    QTest::newRow("a baffle too narrow") << "C"
+                                         << "baffle"
+                                         << "49" << true << 0.0;
+    QTest::newRow("a sign on the baffle") << "C"
+                                          << "baffle"
+                                          << "-200" << true << 0.0;
+    QTest::newRow("the listener's distance with a comma") << "bg"
+                                                          << "distance"
+                                                          << "1,5" << false << 1.5;
+    QTest::newRow("a listener too near") << "C"
+                                         << "distance"
+                                         << "0.05" << true << 2.0;
+    QTest::newRow("two points in the distance") << "C"
+                                                << "distance"
+                                                << "1.5.2" << true << 1.5;
+    QTest::newRow("a listener below the baffle's centre") << "C"
+                                                          << "height"
+                                                          << "-300" << false << -300.0;
+    QTest::newRow("a listener too high") << "C"
+                                         << "height"
+                                         << "5001" << true << 500.0;
+    QTest::newRow("a height of thousands of digits")
+        << "C"
+        << "height" << QString(400, '9') << true << 999.0;
 }
 
 void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
@@ -192,8 +303,7 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
     MessageWatcher watcher;
     const auto navigator = openDrivers(Slope::First);
     DriversWindow* window = navigator->driversWindow();
-    const int field = fieldKeys.indexOf(key);
-    QLineEdit* box = window->controls(Group::Woofer).fields[field];
+    QLineEdit* box = fieldOf(window, Group::Woofer, key);
     // A design file holds no number longer than the field takes.
     QCOMPARE(std::size_t(box->maxLength()), longestDriverNumber);
     box->setFocus();
@@ -201,48 +311,93 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
 
     QCOMPARE(box->property("invalid").toBool(), marked);
     QCOMPARE(box->toolTip().isEmpty(), !marked);
+    QCOMPARE(box->accessibleDescription(), box->toolTip());
+    QCOMPARE(window->findChild<QLabel*>("Problem")->text(), box->toolTip());
     QVERIFY(watcher.messages.isEmpty());
-    const std::optional<double> held =
-        navigator->drivers()->entries()[0].parameters.*driverFields[field].value;
-    QCOMPARE(held.value_or(0), kept);
+    QCOMPARE(heldValue(*navigator->drivers(), key), kept);
     QCOMPARE(box->text(), typed.left(box->maxLength()));
     QLocale::setDefault(QLocale::c());
 }
 
 void LoudspeakerWindows::networkValuesFollowTheFields_data()
 {
+    // Each group's parts as its table shows them, a row a line and its cells
+    // separated by tabs, and a line the explanations under it hold.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("networks");
-    QTest::addColumn<QString>("woofer"); // lines the woofer's box holds
-    QTest::addColumn<QString>("tweeter");
+    QTest::addColumn<QString>("wooferParts");
+    QTest::addColumn<QString>("wooferNote");
+    QTest::addColumn<QString>("tweeterParts");
+    QTest::addColumn<QString>("tweeterNote");
     QTest::newRow("Zobel: Le / Re²") << "woofer re=4,le=0.32"
                                      << "zobel"
-                                     << "Rz = 4 Ом — E12: най-близо 3.9 Ом|Cz = 20 µF"
+                                     << "Rz\t4 Ом\t3.9 (−2.5 %)\t2.2 + 1.8 (0.0 %)\n"
+                                        "Cz\t20 µF\t22 (+10.0 %)\t10 + 10 (0.0 %)"
+                                     << ""
+                                     << ""
                                      << "Без високоговорител";
     QTest::newRow("Zobel without Le") << "woofer re=4"
                                       << "zobel"
+                                      << ""
                                       << "Зобел: нужни са Re и Le"
+                                      << ""
                                       << "Без високоговорител";
     QTest::newRow("notch") << "woofer re=6,fs=50,qes=0.5,qms=2"
                            << "notch"
-                           << "Rn = 7.5 Ом|Ln = 9.55 mH|Cn = 1061.03 µF — E12: няма"
-                           << "Без високоговорител";
+                           << "Rn\t7.5 Ом\t8.2 (+9.3 %)\t6.8 + 0.68 (−0.3 %)\n"
+                              "Ln\t9.55 mH\t10 (+4.7 %)\t6.8 + 2.7 (−0.5 %)\n"
+                              "Cn\t1061.03 µF\tняма\t-"
+                           << "Cn: в E12 няма стойност от 0.01 до 1000 µF."
+                           << ""
+                           << "";
+    // In a box of a third of Vas, fs and Qes each double: Cn is a quarter.
+    QTest::newRow("notch in a closed box") << "woofer re=6,fs=50,qes=0.5,qms=2,vas=30,vb=10"
+                                           << "notch"
+                                           << "Rn\t7.5 Ом\t8.2 (+9.3 %)\t6.8 + 0.68 (−0.3 %)\n"
+                                              "Ln\t9.55 mH\t10 (+4.7 %)\t6.8 + 2.7 (−0.5 %)\n"
+                                              "Cn\t265.26 µF\t270 (+1.8 %)\t-"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("half a box") << "woofer re=6,fs=50,qes=0.5,qms=2,vas=30"
+                                << "notch"
+                                << "Rn\t7.5 Ом\t8.2 (+9.3 %)\t6.8 + 0.68 (−0.3 %)\n"
+                                   "Ln\t9.55 mH\t10 (+4.7 %)\t6.8 + 2.7 (−0.5 %)\n"
+                                   "Cn\t1061.03 µF\tняма\t-"
+                                << "Vas и Vb се вземат само заедно"
+                                << ""
+                                << "";
+    QTest::newRow("a box without the resonance") << "woofer re=6,vas=30,vb=10"
+                                                 << "notch"
+                                                 << ""
+                                                 << "Кутията се взема само с fs, Qes и Qms"
+                                                 << ""
+                                                 << "";
     QTest::newRow("half a resonance") << "woofer re=6,fs=50"
                                       << "notch"
+                                      << ""
                                       << "fs, Qes и Qms се вземат само заедно"
+                                      << ""
                                       << "Без високоговорител";
     QTest::newRow("L-pad on the more sensitive tweeter")
         << "woofer re=6,spl=87;midrange re=6,spl=87;tweeter re=6,spl=93"
         << "lpad"
         << ""
-        << "Rs = 3.99 Ом|Rp = 8.04 Ом";
+        << ""
+        << "Rs\t3.99 Ом\t3.9 (−2.3 %)\t2.2 + 1.8 (+0.2 %)\n"
+           "Rp\t8.04 Ом\t8.2 (+2.0 %)\t6.8 + 1.2 (−0.5 %)"
+        << "";
     QTest::newRow("L-pad without every sensitivity")
         << "woofer re=6;midrange re=6,spl=87;tweeter re=6,spl=93"
         << "lpad"
+        << ""
         << "L-pad: нужна е чувствителност"
+        << ""
         << "L-pad: нужна е чувствителност";
     QTest::newRow("the choice undone") << "woofer re=4,le=0.32"
                                        << ""
+                                       << ""
+                                       << "Не е избрана корекция."
                                        << ""
                                        << "";
 }
@@ -251,8 +406,10 @@ void LoudspeakerWindows::networkValuesFollowTheFields()
 {
     QFETCH(QString, typed);
     QFETCH(QString, networks);
-    QFETCH(QString, woofer);
-    QFETCH(QString, tweeter);
+    QFETCH(QString, wooferParts);
+    QFETCH(QString, wooferNote);
+    QFETCH(QString, tweeterParts);
+    QFETCH(QString, tweeterNote);
     QLocale::setDefault(QLocale::c());
     const auto navigator = openDrivers(Slope::Second);
     DriversWindow* window = navigator->driversWindow();
@@ -260,17 +417,16 @@ void LoudspeakerWindows::networkValuesFollowTheFields()
     typeDrivers(window, typed);
     choose(window, networks);
 
-    const QString wooferText = window->controls(Group::Woofer).networks->toPlainText();
-    const QString tweeterText = window->controls(Group::Tweeter).networks->toPlainText();
-    for (const QString& line : woofer.split('|', Qt::SkipEmptyParts))
-        QVERIFY2(wooferText.contains(line), qPrintable(wooferText));
-    for (const QString& line : tweeter.split('|', Qt::SkipEmptyParts))
-        QVERIFY2(tweeterText.contains(line), qPrintable(tweeterText));
-    if (networks.isEmpty())
-        QVERIFY2(!wooferText.contains('='), qPrintable(wooferText));
+    const DriversWindow::GroupControls& woofer = window->controls(Group::Woofer);
+    const DriversWindow::GroupControls& tweeter = window->controls(Group::Tweeter);
+    QCOMPARE(rowsOf(woofer.networks), wooferParts);
+    QCOMPARE(rowsOf(tweeter.networks), tweeterParts);
+    QVERIFY2(woofer.notes->text().contains(wooferNote), qPrintable(woofer.notes->text()));
+    QVERIFY2(tweeter.notes->text().contains(tweeterNote), qPrintable(tweeter.notes->text()));
     // A group without all its values in the calculator window has none.
     navigator->current()->controls().command2->click();
-    QVERIFY(window->controls(Group::Woofer).networks->toPlainText().startsWith("Групата няма"));
+    QCOMPARE(woofer.networks->rowCount(), 0);
+    QVERIFY(woofer.notes->text().startsWith("Групата няма"));
 }
 
 // An L-pad for a tweeter of 10^308 ohms: its Rp is beyond a double.
@@ -283,10 +439,12 @@ void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
     DriversWindow* window = navigator->driversWindow();
     typeDrivers(window, "woofer re=6,spl=87;midrange re=6,spl=87;tweeter re=6,spl=87.5");
     choose(window, "lpad");
-    const QString tweeter = window->controls(Group::Tweeter).networks->toPlainText();
-    QVERIFY2(tweeter.contains("Rp: Резултатът е твърде голям") && !tweeter.contains("inf") &&
-                 !tweeter.contains("Inf"),
-             qPrintable(tweeter));
+    const QTableWidget* tweeter = window->controls(Group::Tweeter).networks;
+    const QString rows = rowsOf(tweeter);
+    QVERIFY2(rows.split('\n').contains("Rp\tРезултатът е твърде голям\t\t"), qPrintable(rows));
+    QVERIFY2(!rows.contains("inf", Qt::CaseInsensitive), qPrintable(rows));
+    // The message across the row, not cut to its column.
+    QCOMPARE(tweeter->columnSpan(1, 1), 3);
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
@@ -311,6 +469,87 @@ void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
     window->controls(Group::Tweeter).remove->click();
     QVERIFY(navigator->drivers()->entries()[2].measured.empty());
     QVERIFY(window->controls(Group::Tweeter).measured->text().isEmpty());
+}
+
+void LoudspeakerWindows::responseFileIsShownOrRefusedByName_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("refused");
+    QTest::addColumn<QString>("line"); // where the refused file goes wrong
+    QTest::newRow("measured phase, a frequency of 0")
+        << QByteArray("* Freq\tSPL\tPhase\n10 80 0\n1000 85 -30\n20000 82 -90\n")
+        << "driver.frd: 10–20000 Hz, 3 точки, измерена фаза" << QByteArray("10 80 0\n0 85 0\n")
+        << "ред 2";
+    QTest::newRow("minimum phase, a line without its phase")
+        << QByteArray("10,80\n1000,85\n20000,82\n")
+        << "driver.frd: 10–20000 Hz, 3 точки, минимална фаза"
+        << QByteArray("10 80 0\n20 81 5\n30 85\n") << "ред 3";
+}
+
+void LoudspeakerWindows::responseFileIsShownOrRefusedByName()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, refused);
+    QFETCH(QString, line);
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    MessageWatcher watcher;
+    const auto navigator = openDrivers(Slope::First);
+    DriversWindow* window = navigator->driversWindow();
+    const DriversWindow::GroupControls& woofer = window->controls(Group::Woofer);
+    window->loadResponse(Group::Woofer, writeFile(dir, "driver.frd", content));
+    QVERIFY(watcher.messages.isEmpty());
+    QCOMPARE(woofer.response->text(), shown);
+    const MeasuredResponse loaded = navigator->drivers()->entries()[0].response;
+    QCOMPARE(loaded.points.size(), std::size_t(3));
+    // Without Re or a measured impedance the group has no driver to take it.
+    QVERIFY2(woofer.notes->text().contains("Характеристиката се взема само с Re"),
+             qPrintable(woofer.notes->text()));
+
+    window->loadResponse(Group::Woofer, writeFile(dir, "driver.frd", refused));
+    QCOMPARE(watcher.messages.size(), 1);
+    QVERIFY2(watcher.messages[0].text.contains("driver.frd") &&
+                 watcher.messages[0].text.contains(line),
+             qPrintable(watcher.messages[0].text));
+    QCOMPARE(navigator->drivers()->entries()[0].response, loaded);
+    QCOMPARE(woofer.response->text(), shown);
+
+    woofer.removeResponse->click();
+    QVERIFY(navigator->drivers()->entries()[0].response.points.empty());
+    QVERIFY(woofer.response->text().isEmpty());
+}
+
+// A design taken at once, as a file gives it, fills every field; an
+// emptied field is the default again.
+void LoudspeakerWindows::fieldsShowWhatIsSetAtOnce()
+{
+    QLocale::setDefault(QLocale(QLocale::Bulgarian));
+    const auto navigator = openDrivers(Slope::First);
+    Design design;
+    design.drivers[1].parameters = {.re = 5.8, .vas = 12.5, .vb = 8, .y = -120.5, .z = 30};
+    design.drivers[1].response = {{{20, 85, 0}, {20000, 83, 0}}, false};
+    design.drivers[1].responseName = "mid.frd";
+    design.listening = {200, 1.5, -300};
+    navigator->drivers()->setAll(design);
+
+    DriversWindow* window = navigator->driversWindow();
+    QStringList shown;
+    for (const char* key : {"re", "vas", "vb", "y", "z", "baffle", "distance", "height"})
+        shown << fieldOf(window, Group::Midrange, key)->text();
+    QCOMPARE(shown.join(' '), QStringLiteral("5,8 12,5 8 -120,5 30 200 1,5 -300"));
+    QCOMPARE(window->controls(Group::Midrange).response->text(),
+             QStringLiteral("mid.frd: 20–20000 Hz, 2 точки, минимална фаза"));
+    // Nothing changed on the way.
+    QCOMPARE(navigator->drivers()->entries(), design.drivers);
+    QCOMPARE(navigator->drivers()->listening(), design.listening);
+
+    // Emptied, the listener is 2 m away at the height of the highest group.
+    fieldOf(window, Group::Midrange, "distance")->clear();
+    fieldOf(window, Group::Midrange, "height")->clear();
+    QCOMPARE(navigator->drivers()->listening(), (Listening{200, 2, std::nullopt}));
+    QLocale::setDefault(QLocale::c());
 }
 
 void LoudspeakerWindows::driversSurviveASwitch()

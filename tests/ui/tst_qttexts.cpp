@@ -199,8 +199,9 @@ private slots:
             return true;
         }());
 
-        // Names of files and folders may be Latin; no other text is.
-        QStringList names{"brelkot", "zma", "txt", "svg", "png"};
+        // Names of files, folders and the file formats' own (SPICE) may be
+        // Latin; no other text is.
+        QStringList names{"brelkot", "zma", "txt", "svg", "png", "frd", "cir", "spice"};
         QStringList paths{folder.path(), QDir::homePath()};
         paths << fileDialog->history();
         for (const QUrl& url : fileDialog->sidebarUrls())
