@@ -90,6 +90,58 @@ std::size_t placeOf(const std::vector<Group>& groups, Group group)
     return std::size_t(std::find(groups.begin(), groups.end(), group) - groups.begin());
 }
 
+// A design's response of its exact values and of the parts of a series,
+// into its loudspeakers with their networks, for both of a plot's kinds.
+struct DesignAndParts
+{
+    DesignAndParts(const Crossover& crossover, const Values& inputs, const Calculation& calculation,
+                   const Loudspeakers& loudspeakers, Series series,
+                   std::vector<Unsuggested>& unsuggested)
+        : networks(networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks)),
+          components(designComponents(crossover, calculation, networks, ".")),
+          reference(referenceSensitivity(crossover, inputs, loudspeakers.drivers)),
+          design(crossover, valuesOf(crossover, inputs, std::nullopt, none), inputs,
+                 loudspeakers.drivers, reference),
+          parts(crossover, valuesOf(crossover, inputs, series, unsuggested), inputs,
+                loudspeakers.drivers, reference)
+    {
+    }
+
+    // Whether every group has its parts.
+    bool complete() const { return parts.groups() == design.groups(); }
+    // The polarity chosen for the design's groups, for those of the parts.
+    std::vector<bool> partsPolarity(const std::vector<bool>& inverted) const
+    {
+        std::vector<bool> partsInverted;
+        for (Group group : parts.groups())
+            partsInverted.push_back(inverted[placeOf(design.groups(), group)]);
+        return partsInverted;
+    }
+    // The amplifier's load, of the parts where every group has them.
+    void addLoad(ResponsePlot& plot) const
+    {
+        if (design.groups().empty())
+            return;
+        plot.designLoad = loadOf(design);
+        if (complete())
+            plot.partsLoad = loadOf(parts);
+        plot.loadMinimum = loadMinimum(complete() ? parts : design);
+    }
+
+    std::vector<NetworkPart> networks;
+    std::vector<ComponentValue> components;
+    std::optional<double> reference;
+    std::vector<Unsuggested> none;
+    Response design, parts;
+
+private:
+    ResponseValues valuesOf(const Crossover& crossover, const Values& inputs,
+                            std::optional<Series> series, std::vector<Unsuggested>& unsuggested)
+    {
+        return responseValues(crossover, inputs, components, networks, series, unsuggested);
+    }
+};
+
 std::string pointText(const std::optional<int>& frequency)
 {
     return frequency ? std::to_string(*frequency) + " Hz" : "няма";
@@ -261,29 +313,24 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
                           const Calculation& calculation, const Loudspeakers& loudspeakers,
                           Series series, bool withLoad, std::vector<Unsuggested>& unsuggested)
 {
-    const std::vector<NetworkPart> networks =
-        networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks);
-    const std::vector<ComponentValue> components =
-        designComponents(crossover, calculation, networks, ".");
-    const std::optional<double> reference =
-        referenceSensitivity(crossover, inputs, loudspeakers.drivers);
-    std::vector<Unsuggested> none;
-    const Response design(
-        crossover, responseValues(crossover, inputs, components, networks, std::nullopt, none),
-        inputs, loudspeakers.drivers, reference);
-    const Response parts(
-        crossover, responseValues(crossover, inputs, components, networks, series, unsuggested),
-        inputs, loudspeakers.drivers, reference);
-    const bool complete = parts.groups() == design.groups();
+    const DesignAndParts both(crossover, inputs, calculation, loudspeakers, series, unsuggested);
+    const Response &design = both.design, &parts = both.parts;
+    const bool complete = both.complete();
     const std::vector<bool> inverted = choosePolarity(complete ? parts : design);
-    std::vector<bool> partsInverted;
-    for (Group group : parts.groups())
-        partsInverted.push_back(inverted[placeOf(design.groups(), group)]);
+    const std::vector<bool> partsInverted = both.partsPolarity(inverted);
     Levels designLevels = levelsOf(design, inverted);
     Levels partsLevels = levelsOf(parts, partsInverted);
 
-    ResponsePlot plot{crossover.slope,       series, {}, {}, {}, reference.has_value(),
-                      reference.value_or(0), {},     {}, {}};
+    ResponsePlot plot{crossover.slope,
+                      series,
+                      {},
+                      {},
+                      {},
+                      both.reference.has_value(),
+                      both.reference.value_or(0),
+                      {},
+                      {},
+                      {}};
     for (std::size_t i = 0; i < design.groups().size(); ++i) {
         const Group group = design.groups()[i];
         ResponsePlot::GroupCurves curves{
@@ -302,12 +349,8 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
         if (complete)
             plot.partsSum = std::move(partsLevels.sum);
     }
-    if (withLoad && !design.groups().empty()) {
-        plot.designLoad = loadOf(design);
-        if (complete)
-            plot.partsLoad = loadOf(parts);
-        plot.loadMinimum = loadMinimum(complete ? parts : design);
-    }
+    if (withLoad)
+        both.addLoad(plot);
     return plot;
 }
 
@@ -316,26 +359,13 @@ ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
                        const Listening& listening, Series series, bool withLoad,
                        std::vector<Unsuggested>& unsuggested)
 {
-    const std::vector<NetworkPart> networks =
-        networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks);
-    const std::vector<ComponentValue> components =
-        designComponents(crossover, calculation, networks, ".");
-    const std::optional<double> reference =
-        referenceSensitivity(crossover, inputs, loudspeakers.drivers);
-    std::vector<Unsuggested> none;
-    const Response design(
-        crossover, responseValues(crossover, inputs, components, networks, std::nullopt, none),
-        inputs, loudspeakers.drivers, reference);
-    const Response parts(
-        crossover, responseValues(crossover, inputs, components, networks, series, unsuggested),
-        inputs, loudspeakers.drivers, reference);
+    const DesignAndParts both(crossover, inputs, calculation, loudspeakers, series, unsuggested);
+    const Response &design = both.design, &parts = both.parts;
     const SoundResponse designSound(design, loudspeakers.drivers, listening);
     const SoundResponse partsSound(parts, designSound);
-    const bool complete = parts.groups() == design.groups();
+    const bool complete = both.complete();
     const std::vector<bool> inverted = choosePolarity(complete ? partsSound : designSound);
-    std::vector<bool> partsInverted;
-    for (Group group : parts.groups())
-        partsInverted.push_back(inverted[placeOf(design.groups(), group)]);
+    const std::vector<bool> partsInverted = both.partsPolarity(inverted);
     LevelsAndPhases designLevels = levelsOf(designSound, inverted);
     LevelsAndPhases partsLevels = levelsOf(partsSound, partsInverted);
 
@@ -363,12 +393,8 @@ ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
         }
         plot.stray = strayOf(complete ? partsSound : designSound, inverted);
     }
-    if (withLoad && !design.groups().empty()) {
-        plot.designLoad = loadOf(design);
-        if (complete)
-            plot.partsLoad = loadOf(parts);
-        plot.loadMinimum = loadMinimum(complete ? parts : design);
-    }
+    if (withLoad)
+        both.addLoad(plot);
     return plot;
 }
 

@@ -10,6 +10,8 @@
 // ratios within each round.
 //   usage: bench_cli PROGRAM FLOOR
 
+#include "measured.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -82,30 +84,16 @@ int main(int argc, char* argv[])
     // Three measured loudspeakers of 2 000 lines each from 10 Hz to 40 kHz:
     // a response without phase, whose minimum phase is worked out, and an
     // impedance, both from a data sheet's numbers.
-    struct Measured
-    {
-        std::string name;
-        double fs, qes, qms, re, le, spl;
-    };
-    const Measured measured[] = {{"woofer", 38, 0.39, 3.1, 5.6, 0.42, 87.5},
-                                 {"midrange", 60, 0.5, 4, 5.8, 0.3, 88},
-                                 {"tweeter", 800, 0.9, 2.5, 5.2, 0.05, 91}};
     std::vector<std::string> measuredFiles, measuredSound;
-    for (const Measured& m : measured) {
+    for (const MeasuredLoudspeaker& m : measuredLoudspeakers) {
         const std::string frd = std::string(folder) + "/" + m.name + ".frd";
         const std::string zmaFile = std::string(folder) + "/" + m.name + ".zma";
         std::ofstream response(frd), impedance(zmaFile);
         response << "* Freq(Hz)\tSPL(dB)\n";
         impedance << "* Freq(Hz)\tZ(Ohm)\tPhase(Deg)\n";
-        for (int i = 0; i < 2000; ++i) {
-            const double f = 10 * std::pow(4000.0, i / 1999.0), x = f / m.fs;
-            // A second-order high-pass at fs of the driver's total Q, the
-            // voice coil's roll-off above Re / (2π Le).
-            const double qts = 1 / (1 / m.qes + 1 / m.qms);
-            const double hp = x * x / std::sqrt(std::pow(1 - x * x, 2) + std::pow(x / qts, 2));
-            const double lp =
-                1 / std::sqrt(1 + std::pow(2 * 3.14159265 * f * m.le * 1e-3 / m.re, 2));
-            response << f << '\t' << m.spl + 20 * std::log10(hp * lp) << '\n';
+        for (int i = 0; i < MeasuredLoudspeaker::points; ++i) {
+            const double f = MeasuredLoudspeaker::frequency(i), x = f / m.fs;
+            response << f << '\t' << m.level(f) << '\n';
             const double detuning = m.qms * (x - 1 / x);
             impedance << f << '\t'
                       << m.re + m.re * m.qms / m.qes / std::sqrt(1 + detuning * detuning) << '\t'
@@ -113,7 +101,7 @@ int main(int argc, char* argv[])
         }
         measuredFiles.push_back(frd);
         measuredFiles.push_back(zmaFile);
-        measuredSound.push_back("--" + m.name + "-driver");
+        measuredSound.push_back("--" + std::string(m.name) + "-driver");
         measuredSound.push_back("frd=" + frd + ",zma=" + zmaFile);
     }
     measuredSound.push_back("--spl");

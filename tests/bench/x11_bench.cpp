@@ -22,6 +22,8 @@
 // Prints one figure a line (name, value, unit), each name led by its session;
 // progress goes to standard error.
 
+#include "measured.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -865,28 +867,13 @@ std::string writeSoundDesign()
 "series": "E12", "networks": {"zobel": false, "notch": false, "lpad": false},
 "view": "sound",
 "drivers": {)";
-    struct Measured
-    {
-        const char* name;
-        double fs, qes, qms, re, le, spl;
-    };
-    constexpr Measured measured[] = {{"woofer", 38, 0.39, 3.1, 5.6, 0.42, 87.5},
-                                     {"midrange", 60, 0.5, 4, 5.8, 0.3, 88},
-                                     {"tweeter", 800, 0.9, 2.5, 5.2, 0.05, 91}};
-    for (std::size_t group = 0; group < std::size(measured); ++group) {
-        const Measured& m = measured[group];
+    for (std::size_t group = 0; group < std::size(measuredLoudspeakers); ++group) {
+        const MeasuredLoudspeaker& m = measuredLoudspeakers[group];
         file << (group ? ",\n\"" : "\n\"") << m.name << "\": {\"re\": " << m.re
              << ", \"frd\": {\"name\": \"" << m.name << ".frd\", \"phase\": false, \"points\": [";
-        for (int i = 0; i < 2000; ++i) {
-            const double f = 10 * std::pow(4000.0, i / 1999.0), x = f / m.fs;
-            // A second-order high-pass at fs of the driver's total Q, the
-            // voice coil's roll-off above Re / (2π Le).
-            const double qts = 1 / (1 / m.qes + 1 / m.qms);
-            const double hp = x * x / std::sqrt(std::pow(1 - x * x, 2) + std::pow(x / qts, 2));
-            const double lp =
-                1 / std::sqrt(1 + std::pow(2 * 3.14159265 * f * m.le * 1e-3 / m.re, 2));
-            file << (i ? ",\n" : "\n") << '[' << f << ", " << m.spl + 20 * std::log10(hp * lp)
-                 << ']';
+        for (int i = 0; i < MeasuredLoudspeaker::points; ++i) {
+            const double f = MeasuredLoudspeaker::frequency(i);
+            file << (i ? ",\n" : "\n") << '[' << f << ", " << m.level(f) << ']';
         }
         file << "]}}";
     }
