@@ -770,8 +770,27 @@ bool isQtOption(std::string_view argument)
 
 } // namespace
 
+Loudspeakers repeatable(const Crossover& crossover, const Values& values, Loudspeakers loudspeakers)
+{
+    const bool levels = referenceSensitivity(crossover, values, loudspeakers.drivers).has_value();
+    for (std::optional<Driver>& driver : loudspeakers.drivers) {
+        if (!driver)
+            continue;
+        DriverParameters& p = driver->parameters;
+        if (!levels) {
+            p.spl.reset();
+            driver->response = {};
+        }
+        if (!p.hasResonance())
+            p.fs.reset(), p.qes.reset(), p.qms.reset();
+        if (!p.hasBox() || !p.hasResonance())
+            p.vas.reset(), p.vb.reset();
+    }
+    return loudspeakers;
+}
+
 std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
-                           const Loudspeakers& loudspeakers, const Repeated& repeated)
+                           const Loudspeakers& given, const Repeated& repeated)
 {
     const Crossover& described = crossover(slope);
     std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(slope));
@@ -789,35 +808,26 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
             separator = ',';
         }
     }
-    const bool levels = referenceSensitivity(described, values, loudspeakers.drivers).has_value();
+    const Loudspeakers loudspeakers = repeatable(described, values, given);
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         const std::optional<Driver>& driver = loudspeakers.drivers[i];
         if (!driver || !described.given(groupOptions[i].group, values))
             continue;
         const DriverParameters& p = driver->parameters;
-        std::string given;
+        std::string keys;
         const auto add = [&](std::string_view key, const std::string& value) {
-            given += (given.empty() ? "" : ",") + std::string(key) + '=' + value;
+            keys += (keys.empty() ? "" : ",") + std::string(key) + '=' + value;
         };
         const auto number = [](double value) {
             return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
         };
         for (const DriverField& field : driverFields) {
-            const std::optional<double>& value = p.*field.value;
-            const bool resonance = field.value == &DriverParameters::fs ||
-                                   field.value == &DriverParameters::qes ||
-                                   field.value == &DriverParameters::qms;
-            if (value && !(resonance && !p.hasResonance()) &&
-                !(field.value == &DriverParameters::spl && !levels))
+            if (const std::optional<double>& value = p.*field.value)
                 add(field.key, number(*value));
         }
         for (const PlaceField& place : placeFields) {
-            const DriverField& field = place.field;
-            const std::optional<double>& value = p.*field.value;
-            const bool box =
-                field.value == &DriverParameters::vas || field.value == &DriverParameters::vb;
-            if (value && !(box && !(p.hasBox() && p.hasResonance())))
-                add(field.key, number(*value));
+            if (const std::optional<double>& value = p.*place.field.value)
+                add(place.field.key, number(*value));
         }
         // A comma or a backslash in a file's name, as a driver's option takes it.
         const auto path = [](std::string_view name) {
@@ -828,9 +838,9 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
         };
         if (!driver->measured.empty())
             add("zma", path(repeated.measuredPaths[i]));
-        if (!driver->response.points.empty() && levels)
+        if (!driver->response.points.empty())
             add("frd", path(repeated.responsePaths[i]));
-        command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(given);
+        command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(keys);
     }
     if (loudspeakers.networks.zobel)
         command += " --zobel";

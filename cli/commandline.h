@@ -35,6 +35,13 @@ struct Repeated
     bool sound = false;
 };
 
+// The loudspeakers as a command line gives them: a level (spl or a measured
+// response) only where every given group has one, a resonance only whole,
+// a box only whole and with its resonance. What the windows copy is worked
+// out from these, so that it is what the copied command line prints.
+Loudspeakers repeatable(const Crossover& crossover, const Values& values,
+                        Loudspeakers loudspeakers);
+
 // The command line that repeats a calculation of the window of `slope` with
 // these values: every group whose values are all given, its driver where it
 // has one (its measured files by their paths), the networks chosen, --series

@@ -8,6 +8,12 @@
 # Ctrl+C repeats the design; a copy under a name that is not UTF-8 opens
 # the same. Saves screenshots of the drivers window and
 # the response with the driver.
+# Then what a microphone will measure: in Form2 a woofer with its box and
+# place typed in, its response file loaded through the file dialog, the
+# baffle and the listener; the response switched to the listener's view
+# (Ctrl+2) and the design saved, ended and started again from the file
+# alone: Ctrl+R opens the same view, pixel for pixel, and the drivers window
+# shows the response file's line. Saves screenshots of both windows.
 #   usage: design-session.sh PROGRAM OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
 program=$1
@@ -122,6 +128,167 @@ changed=$(compare -metric AE "$session_dir/typed.png" "$session_dir/odd.png" nul
     fail "the design named in bytes that are not UTF-8 opened with $changed pixels changed"
 }
 echo "started with a design whose name is not UTF-8: the same window"
+click "$id" Command5
+wait "$program_pid" || fail "the program exited with an error"
+program_pid=""
+
+# What a microphone will measure, designed in the windows and saved.
+sound_design=$HOME/sound.brelkot
+cp "$(dirname "$0")/../tests/data/woofer.frd" "$HOME/"
+frd_line="woofer.frd: 10.132–39739.45 Hz, 574 точки, измерена фаза"
+
+# Whether the drivers window shows the woofer's response file as `frd_line`,
+# copied from its field to the clipboard. On a busy machine the keys can
+# come before the click has given the window the keyboard: tried again.
+shows_frd() { # drivers window
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$1" 170 296 click 1
+        sleep 0.3
+        xdotool key ctrl+a ctrl+c
+        [ "$("$reader" 2>/dev/null)" = "$frd_line" ] && return 0
+    done
+    return 1
+}
+
+closed() { # title
+    for _ in $(seq 50); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+differing() { # picture picture: how many pixels differ
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# A window draws, and grows to a view's height, some time after a key,
+# later on a busy machine: its screenshot once it stays the same.
+settled_shot() { # window file
+    import -window "$1" "$2"
+    for _ in $(seq 20); do
+        sleep 0.3
+        import -window "$1" "$session_dir/again.png"
+        [ "$(differing "$2" "$session_dir/again.png")" = 0 ] && return 0
+        mv "$session_dir/again.png" "$2"
+    done
+    fail "the window $(xdotool getwindowname "$1") kept changing"
+}
+
+# The same once it has changed from `before`.
+changed_shot() { # window file before
+    for _ in $(seq 30); do
+        import -window "$1" "$2"
+        [ "$(differing "$3" "$2")" = 0 ] || break
+        sleep 0.2
+    done
+    settled_shot "$1" "$2"
+}
+
+# Waits up to some seconds for a window to look as `expected`; the pixels
+# that differ at the end.
+shot_like() { # window file expected
+    local changed
+    for _ in $(seq 20); do
+        import -window "$1" "$2"
+        changed=$(differing "$3" "$2")
+        [ "$changed" = 0 ] && break
+        sleep 0.3
+    done
+    echo "$changed"
+}
+
+LANG=C.UTF-8 "$program" &
+program_pid=$!
+id=$(window_id) || fail "no window appeared for the sound"
+click "$id" Command3
+id=$(window_id) || fail "no window after the switch to Form2"
+type_example "$id"
+click "$id" Command1
+xdotool key ctrl+l
+drivers=$(visible '^Високоговорители$') || fail "Ctrl+L opened no drivers window"
+xdotool windowmove "$drivers" 0 0
+sleep 0.5
+xdotool windowactivate --sync "$drivers" 2>/dev/null || xdotool windowfocus "$drivers"
+# Re to Qms, no sensitivity (the file gives it), then Vas, Vb, y and z;
+# past the impedance's buttons and line to "Зареди…" of the response.
+for value in 5.6 0.42 38 0.39 3.1 "" 40 20 300 25; do
+    [ -z "$value" ] || xdotool type --delay 20 "$value"
+    xdotool key Tab
+done
+xdotool key Tab Tab Tab space
+visible '^Измерена характеристика: Ниски$' >/dev/null || fail "Зареди… opened no file dialog"
+sleep 0.5
+xdotool type --delay 10 "$HOME/woofer.frd"
+xdotool key Return
+closed '^Измерена характеристика: Ниски$' || fail "the file dialog stayed open"
+shows_frd "$drivers" ||
+    fail "the drivers window shows no response file's line after loading it"
+for entry in "215 200" "500 2.5" "810 950"; do # the baffle, the listener's distance and height
+    read -r ex text <<<"$entry"
+    xdotool mousemove --window "$drivers" "$ex" 586 click 1
+    sleep 0.3
+    xdotool type --delay 20 "$text"
+done
+xdotool mousemove 1900 1180
+sleep 0.5
+import -window "$drivers" "$out/drivers-sound.png"
+echo "drivers: a woofer with its box, place and response file, the baffle and the listener, $out/drivers-sound.png"
+
+xdotool mousemove --window "$id" 730 60 click 1
+sleep 0.3
+xdotool key ctrl+r
+response=$(visible '^Честотна характеристика$') || fail "Ctrl+R opened no response window"
+xdotool mousemove 1900 1180
+settled_shot "$response" "$session_dir/voltage.png"
+xdotool key ctrl+2
+changed_shot "$response" "$out/response-sound.png" "$session_dir/voltage.png"
+echo "the listener's view: $out/response-sound.png"
+
+xdotool mousemove --window "$id" 730 60 click 1
+sleep 0.3
+xdotool key ctrl+s
+visible '^Запазване на проекта$' >/dev/null || fail "Ctrl+S opened no file dialog"
+sleep 0.5
+xdotool type --delay 10 "$sound_design"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$sound_design" ] && break; sleep 0.1; done
+[ -s "$sound_design" ] || fail "the design was not saved to $sound_design"
+for key in '"format": 2' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
+    '"view": "sound"'; do
+    grep -qF "$key" "$sound_design" || fail "the saved design lacks $key: $(cat "$sound_design")"
+done
+echo "saved $sound_design with the response file, the box, the place, the listener and the view"
+click "$id" Command5
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program is still running after Изход"
+wait "$program_pid" || fail "the program exited with an error"
+
+# The design alone, as a mailed file: without the response file beside it.
+rm "$HOME/woofer.frd"
+LANG=C.UTF-8 "$program" "$sound_design" &
+program_pid=$!
+id=$(window_id) || fail "no window appeared with the sound design"
+sleep 0.5
+xdotool mousemove --window "$id" 730 60 click 1
+sleep 0.3
+xdotool key ctrl+r
+response=$(visible '^Честотна характеристика$') || fail "Ctrl+R opened no response window"
+xdotool mousemove 1900 1180
+changed=$(shot_like "$response" "$session_dir/reopened.png" "$out/response-sound.png")
+[ "$changed" = 0 ] || {
+    cp "$session_dir/reopened.png" "$out/response-reopened.png"
+    fail "Ctrl+R showed the design other than $out/response-sound.png ($changed); see response-reopened.png"
+}
+xdotool mousemove --window "$id" 730 60 click 1
+sleep 0.3
+xdotool key ctrl+l
+drivers=$(visible '^Високоговорители$') || fail "Ctrl+L opened no drivers window with the design"
+xdotool windowmove "$drivers" 0 0
+sleep 0.5
+shows_frd "$drivers" ||
+    fail "the drivers window shows no response file's line with the design"
+echo "started with the sound design: the listener's view is back, and the response file's line"
 click "$id" Command5
 wait "$program_pid" || fail "the program exited with an error"
 program_pid=""

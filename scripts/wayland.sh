@@ -9,7 +9,10 @@
 # a second client that has the focus; Ctrl+R opens its response in a window
 # of its own, which Esc closes; "Изход" and the title bar's close button end
 # the program; a design file it is started with opens in its window, the
-# drivers with it, which Ctrl+L shows. Saves a screenshot of each window.
+# drivers with it, which Ctrl+L shows; one saved on the listener's view,
+# with a measured response, boxes, places, the baffle and the listener,
+# opens its response on that view, Ctrl+1 and Ctrl+2 switching away and
+# back. Saves a screenshot of each window.
 #   usage: wayland.sh PROGRAM PICTURES_DIR OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
 program=$1
@@ -73,9 +76,10 @@ titled_box() { # title
         sed -n 's/.*: (\(-*[0-9]*\), \(-*[0-9]*\)) -> (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2 \3 \4/p'
 }
 
-shot() { # file: weston's output, with the pointer beside the window
+shot() { # file [left]: weston's output, with the pointer beside the window, the
+    # program's or the one whose left edge is given
     xdotool mousemove 1200 400
-    if [ "$x" -gt 10 ]; then xdotool mousemove 2 384; else xdotool mousemove 1021 384; fi
+    if [ "${2:-$x}" -gt 10 ]; then xdotool mousemove 2 384; else xdotool mousemove 1021 384; fi
     sleep 0.5
     import -window root -crop 1024x768+0+0 +repage "$1"
 }
@@ -110,7 +114,7 @@ open_with() { # key title file
     read -r bx by bx2 by2 <<<"$(titled_box "$2")"
     [ -n "${bx:-}" ] || fail "Ctrl+$1 opened no window '$2'"
     sleep 1
-    shot "$session_dir/screen.png"
+    shot "$session_dir/screen.png" "$bx"
     convert "$session_dir/screen.png" -crop "$((bx2 - bx))x$((by2 - by))+$bx+$by" +repage "$3"
 }
 
@@ -275,6 +279,88 @@ echo "started with a design: Form2 typed in, its woofer copied; Ctrl+L: $out/way
 kill "$program_pid"
 wait "$program_pid" || true
 program_pid=""
+
+# Started with a design of what a microphone will measure, saved on the
+# listener's view: Ctrl+R opens the response on that view, which Ctrl+1
+# leaves for the voltage and Ctrl+2 shows again as it was.
+cat >"$session_dir/sound.brelkot" <<'DESIGN'
+{
+    "program": "brelkot",
+    "format": 2,
+    "slope": 12,
+    "entries": {
+        "woofer": ["500", "8"],
+        "midrange": ["500", "3000", "8"],
+        "tweeter": ["3000", "8"]
+    },
+    "series": "E12",
+    "networks": {},
+    "listening": {"baffle": 250, "distance": 2, "height": 900},
+    "view": "sound",
+    "drivers": {
+        "woofer": {"re": 5.6, "le": 0.42, "fs": 38, "qes": 0.39, "qms": 3.1, "spl": 87.5,
+                   "vas": 40, "vb": 20, "y": 300, "z": 25},
+        "midrange": {
+            "re": 5.8,
+            "le": 0.3,
+            "y": 650,
+            "frd": {
+                "name": "midrange.frd",
+                "phase": true,
+                "points": [[100, 78, 95], [300, 86, 40], [1000, 88, -10], [3000, 87.5, -70],
+                           [10000, 81, -160]]
+            }
+        },
+        "tweeter": {"re": 5.2, "le": 0.05, "fs": 800, "qes": 0.9, "qms": 2.5, "spl": 91,
+                    "y": 900, "z": -25}
+    }
+}
+DESIGN
+response_title='Честотна характеристика'
+response_shot() { # file: the response window cut out of the screen
+    local bx by bx2 by2
+    read -r bx by bx2 by2 <<<"$(titled_box "$response_title")"
+    [ -n "${bx:-}" ] || fail "the response window is gone"
+    shot "$session_dir/screen.png" "$bx"
+    convert "$session_dir/screen.png" -crop "$((bx2 - bx))x$((by2 - by))+$bx+$by" +repage "$1"
+}
+differing() { # picture picture: how many pixels differ
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+# The response window's view after Ctrl+key, once it has redrawn: polled
+# until it looks as `expected` (same) or no longer does (other).
+switched() { # key same|other expected
+    xdotool key "ctrl+$1"
+    for _ in $(seq 10); do
+        response_shot "$session_dir/view.png"
+        if [ "$(differing "$3" "$session_dir/view.png")" = 0 ]; then
+            [ "$2" = same ] && return 0
+        elif [ "$2" = other ]; then
+            return 0
+        fi
+    done
+    return 1
+}
+start "$session_dir/sound.brelkot"
+wait_for form2
+open_with r "$response_title" "$out/wayland-response-sound.png"
+# Its first drawing, once it stays the same: later on a busy machine.
+for _ in $(seq 10); do
+    response_shot "$session_dir/view.png"
+    [ "$(differing "$out/wayland-response-sound.png" "$session_dir/view.png")" = 0 ] && break
+    mv "$session_dir/view.png" "$out/wayland-response-sound.png"
+done
+switched 1 other "$out/wayland-response-sound.png" ||
+    fail "Ctrl+1 left the response as it opened: it opened on the voltage, not the listener's view"
+switched 2 same "$out/wayland-response-sound.png" || {
+    cp "$session_dir/view.png" "$out/wayland-response-again.png"
+    fail "Ctrl+2 showed the listener's view other than it opened; see $out/wayland-response-again.png"
+}
+echo "started with a design saved on the listener's view: Ctrl+R opened it, $out/wayland-response-sound.png"
+xdotool key Escape
+for _ in $(seq 50); do [ -z "$(titled_box "$response_title")" ] && break; sleep 0.1; done
+click 732 544
+ended "Изход after the listener's view"
 
 # Left to choose for itself in a session that has an X server too, it takes
 # the desktop's own border through X11, where a fixed size offers no maximise.

@@ -28,6 +28,11 @@ export DISPLAY=:$(head -n 1 "$display_file")
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 # A real X window, even where the tests run headless otherwise.
 export QT_QPA_PLATFORM=xcb
+# Built with AddressSanitizer, the program and the clipboard reader end with
+# D-Bus's connection buffer still held by libdbus, the system's and not
+# theirs: left out as the ASan test preset leaves it out, also when CTest
+# runs without the preset.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")")/lsan.supp"
 
 # Client-area centres, in pixels, of the controls a session uses. The entry
 # boxes sit at the same places in all three windows.

@@ -165,7 +165,9 @@ void CrossoverWindow::copyResults()
     if (!m_last)
         return;
     const Crossover& crossover = m_model->crossover();
-    const Loudspeakers loudspeakers = m_drivers ? m_drivers->loudspeakers() : Loudspeakers();
+    // What the copied command line gives, and so prints.
+    const Loudspeakers loudspeakers = repeatable(
+        crossover, m_last->values, m_drivers ? m_drivers->loudspeakers() : Loudspeakers());
     const std::vector<NetworkPart> networks =
         networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
     const std::vector<ComponentValue> components =

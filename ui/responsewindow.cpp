@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
@@ -234,9 +235,12 @@ void ResponseWindow::makeRoom()
     if (kind() != ResponseKind::Sound || !plot)
         return;
     const QRect area = screen()->availableGeometry();
-    // Before it shows, its border is taken to be its calculator window's.
+    // Before it shows, its border is taken to be its calculator window's,
+    // but at least a title bar: on Wayland the calculator window draws its
+    // own within it, while this one gets Qt's on top.
     const QWidget* framed = isVisible() ? this : parentWidget()->window();
-    const int frame = framed->frameGeometry().height() - framed->height();
+    const int frame = std::max(framed->frameGeometry().height() - framed->height(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8);
     const int wanted =
         std::min(int(plotHeightOf(*plot)) + m_ui->Views->tabBar()->sizeHint().height(),
                  area.height() - frame);
