@@ -363,6 +363,10 @@ void SoundView::copyRepeatsTheViewShown_data()
                                              "y=1000",          "z=25",
                                              "--zobel --lpad",  "--baffle 200 --listen 3,900 --spl"}
         << 0;
+    // A level for the woofer alone, which a command line cannot give: the
+    // copy leaves the response file out and prints what that gives.
+    QTest::newRow("a level for one group only")
+        << "one level" << true << QStringList{"--woofer-driver re=5.6 --series E12 --spl"} << 0;
     // The notch's Cn has no E12 part: --spl prints nothing and says why.
     QTest::newRow("a part without its series") << "notch" << true << QStringList{"--notch"} << 1;
 }
@@ -396,6 +400,14 @@ void SoundView::copyRepeatsTheViewShown()
                               parameters({{"re", 5.2}, {"le", 0.05}, {"spl", 91}, {"y", 1000}}));
         drivers.setNetworks({true, false, true});
         drivers.setListening({200, 3, 900});
+    } else if (design == "one level") {
+        const QString path = writeFrd(dir, "бас.frd");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        auto read = parseFrd(file.readAll().toStdString());
+        QVERIFY(std::holds_alternative<MeasuredResponse>(read));
+        drivers.setParameters(Group::Woofer, parameters({{"re", 5.6}}));
+        drivers.setResponse(Group::Woofer, std::get<MeasuredResponse>(read), path);
     } else if (design == "notch") {
         giveDrivers(drivers);
         drivers.setNetworks({false, true, false});
