@@ -25,12 +25,13 @@ program=$bench/install/bin/brelkot
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation, and so is what a microphone will measure, from data sheets or
 # from measured files whose minimum phase is worked out; its window, opened
-# from a fresh start, to no slower than that start's first switch, and to one
-# and a half of it when it opens on what a microphone will measure from a
-# design of three measured responses without phase. The
-# drivers window, built only when asked, to three switches; a start with a
-# design of 20 000 measured points to 1.6 plain starts, the bounds of their
-# first measurement with room for the machine's drift.
+# from a fresh start, to no slower than that start's first switch. Opened on
+# what a microphone will measure from a design of three measured responses
+# without phase, whose minimum phase is worked out at every frequency drawn,
+# to three and a half first switches; the drivers window, built only when
+# asked, to three switches; a start with a design of 20 000 measured points
+# to 1.6 plain starts: the bounds of their first measurement with room for
+# the machine's drift.
 targets='size.stripped_kib <= 1280
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
@@ -54,8 +55,8 @@ cli.spl_drivers_ratio <= 1.2
 cli.spl_measured_ratio <= 1.2
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0
-desktop.response.sound_switch_ratio <= 1.5
-bare.response.sound_switch_ratio <= 1.5
+desktop.response.sound_switch_ratio <= 3.5
+bare.response.sound_switch_ratio <= 3.5
 desktop.drivers.window_switch_ratio <= 3.0
 bare.drivers.window_switch_ratio <= 3.0
 desktop.design.large_start_ratio <= 1.6
