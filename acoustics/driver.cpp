@@ -10,6 +10,33 @@
 
 using Complex = std::complex<double>;
 
+std::vector<DriverRule> brokenRules(const DriverParameters& driver)
+{
+    std::vector<DriverRule> broken;
+    if ((driver.fs || driver.qes || driver.qms) && !driver.hasResonance())
+        broken.push_back(DriverRule::ResonanceWhole);
+    if ((driver.vas || driver.vb) && !driver.hasBox())
+        broken.push_back(DriverRule::BoxWhole);
+    else if (driver.hasBox() && !driver.hasResonance())
+        broken.push_back(DriverRule::BoxWithResonance);
+    return broken;
+}
+
+DriverParameters keptByRules(DriverParameters driver)
+{
+    if (!driver.hasResonance())
+        driver.fs.reset(), driver.qes.reset(), driver.qms.reset();
+    if (!driver.hasBox() || !driver.hasResonance())
+        driver.vas.reset(), driver.vb.reset();
+    return driver;
+}
+
+bool levelsAgree(const std::vector<bool>& levels)
+{
+    return std::all_of(levels.begin(), levels.end(), [](bool level) { return level; }) ||
+           std::none_of(levels.begin(), levels.end(), [](bool level) { return level; });
+}
+
 DriverParameters inBox(const DriverParameters& given)
 {
     DriverParameters driver = given;

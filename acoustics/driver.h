@@ -65,6 +65,26 @@ struct DriverParameters
     bool hasBox() const { return vas && vb; }
 };
 
+// The rules that tie a data sheet's numbers together.
+enum class DriverRule
+{
+    ResonanceWhole,   // fs, Qes and Qms only together
+    BoxWhole,         // Vas and Vb only together
+    BoxWithResonance, // a box only with its resonance
+};
+
+// The rules a driver's numbers break, in that order; a box that is not
+// whole is not also said to lack its resonance.
+std::vector<DriverRule> brokenRules(const DriverParameters& driver);
+
+// The numbers as the rules take them: a resonance or a box that breaks them
+// is left out.
+DriverParameters keptByRules(DriverParameters driver);
+
+// A level, a sensitivity or a measured response, is given for every given
+// group or for none: whether the given groups' `levels` keep to it.
+bool levelsAgree(const std::vector<bool>& levels);
+
 // The numbers as the driver works in its box: in a closed box of Vb the
 // air's stiffness adds to the suspension's, α = Vas/Vb, and fs, Qes and Qms
 // each become √(1 + α) times larger; without a box, as given.

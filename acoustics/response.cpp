@@ -65,43 +65,72 @@ std::vector<ComponentValue> designComponents(const Crossover& crossover,
     return components;
 }
 
-ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
-                              const std::vector<ComponentValue>& components,
-                              const std::vector<NetworkPart>& networks,
-                              std::optional<Series> series, std::vector<Unsuggested>& unsuggested)
+double wireResistance(double millihenries, double coilResistance)
 {
-    ResponseValues taken{{}, std::vector<double>(crossover.results.size(), 0.0), networks};
-    const std::size_t count = crossover.results.size() + networks.size();
-    std::vector<bool> found(count, false);
-    for (const ComponentValue& component : components) {
-        double value = component.value;
-        if (series) {
-            const std::optional<Suggestion> suggestion = suggest(component.value, *series);
-            if (!suggestion) {
-                unsuggested.push_back({component.group, component.order, component.label});
-                continue;
-            }
-            value = 0;
-            for (std::int64_t part : partsTaken(*suggestion))
-                value += double(part) / 1000;
+    return coilResistance * std::sqrt(millihenries);
+}
+
+Fitted fitted(Component kind, const std::vector<double>& parts, double coilResistance)
+{
+    Fitted component{0, 0};
+    for (double part : parts) {
+        component.value += part;
+        if (kind == Component::Coil)
+            component.resistance += wireResistance(part, coilResistance);
+    }
+    return component;
+}
+
+Circuit circuitOf(const Crossover& crossover, Group group, const std::vector<NetworkPart>& networks)
+{
+    Circuit circuit{group, {}};
+    // The notch's and the Zobel's components in series each make one branch
+    // across the line; then the L-pad's Rp across it and its Rs in it.
+    for (Branch branch : {Branch::Zobel, Branch::Notch, Branch::LPadShunt, Branch::LPadSeries}) {
+        Circuit::Stage stage{
+            branch == Branch::LPadSeries ? Connection::InSeries : Connection::Shunt, {}};
+        for (std::size_t i = 0; i < networks.size(); ++i) {
+            if (networks[i].group == group && networks[i].branch == branch)
+                stage.elements.push_back({crossover.results.size() + i, networks[i].kind});
         }
-        if (component.order < crossover.results.size())
-            taken.values[component.order] = value;
+        if (!stage.elements.empty())
+            circuit.stages.push_back(std::move(stage));
+    }
+    int steps = 0;
+    for (const Result& result : crossover.results) {
+        if (result.group == group)
+            steps = std::max(steps, result.place.step);
+    }
+    for (int step = steps; step >= 1; --step) {
+        for (std::size_t i = 0; i < crossover.results.size(); ++i) {
+            const Result& result = crossover.results[i];
+            if (result.group == group && result.place.step == step)
+                circuit.stages.push_back({result.place.connection, {{i, result.kind}}});
+        }
+    }
+    return circuit;
+}
+
+Solved solve(const Circuit& circuit, const std::vector<Fitted>& values, Complex load,
+             double frequency)
+{
+    // From the loudspeaker back to the input: with 1 V across it, a stage
+    // across the line adds the current through it, one in the line the
+    // voltage across it; the source must then give `voltage`.
+    Complex voltage = 1;
+    Complex current = 1.0 / load;
+    for (const Circuit::Stage& stage : circuit.stages) {
+        Complex z = 0;
+        for (const Circuit::Element& element : stage.elements) {
+            const Fitted& component = values[element.order];
+            z += impedance(element.kind, component.value, frequency) + component.resistance;
+        }
+        if (stage.connection == Connection::InSeries)
+            voltage += current * z;
         else
-            taken.networks[component.order - crossover.results.size()].value = value;
-        found[component.order] = true;
+            current += voltage / z;
     }
-    for (Group group : allGroups) {
-        bool complete = crossover.given(group, inputs);
-        for (std::size_t i = 0; i < crossover.results.size(); ++i)
-            complete = complete && (crossover.results[i].group != group || found[i]);
-        for (std::size_t i = 0; i < networks.size(); ++i)
-            complete =
-                complete && (networks[i].group != group || found[crossover.results.size() + i]);
-        if (complete)
-            taken.groups.push_back(group);
-    }
-    return taken;
+    return {voltage, current};
 }
 
 Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs)
@@ -116,72 +145,30 @@ Response::Response(const Crossover& crossover, ResponseValues taken, const Value
 {
     for (Group group : m_groups) {
         const std::optional<Driver>& driver = drivers[indexOf(group)];
-        Circuit circuit{group,
-                        0,
-                        {},
-                        driver ? &*driver : nullptr,
-                        designLoad(crossover, group, inputs),
-                        driver ? sensitivityOf(crossover, inputs, group, *driver) : std::nullopt,
-                        1};
-        for (const Result& result : crossover.results) {
-            if (result.group == group)
-                circuit.steps = std::max(circuit.steps, result.place.step);
-        }
-        for (const NetworkPart& part : taken.networks) {
-            if (part.group == group)
-                circuit.networks.push_back(part);
-        }
-        if (reference && circuit.sensitivity)
-            circuit.gain = std::pow(10.0, *circuit.sensitivity / 20);
-        m_circuits.push_back(std::move(circuit));
+        Loaded loaded{circuitOf(crossover, group, taken.networks), driver ? &*driver : nullptr,
+                      designLoad(crossover, group, inputs),
+                      driver ? sensitivityOf(crossover, inputs, group, *driver) : std::nullopt, 1};
+        if (reference && loaded.sensitivity)
+            loaded.gain = std::pow(10.0, *loaded.sensitivity / 20);
+        m_circuits.push_back(std::move(loaded));
     }
 }
 
-Response::Solved Response::solve(const Circuit& circuit, double frequency) const
+Complex Response::loudspeakerImpedance(std::size_t group, double frequency) const
 {
-    // From the loudspeaker back to the input: with 1 V across it, a branch
-    // across the line adds the current through it, a component in series
-    // the voltage across it; the source must then give `voltage`.
-    Complex voltage = 1;
-    Complex current =
-        1.0 / (circuit.driver ? circuit.driver->impedance(frequency) : Complex(circuit.resistance));
-    // The networks: the notch's and the Zobel's components in series each
-    // make one branch across the line; then the L-pad's Rp across it and its
-    // Rs in the line.
-    for (Branch branch : {Branch::Zobel, Branch::Notch, Branch::LPadShunt, Branch::LPadSeries}) {
-        Complex z = 0;
-        bool present = false;
-        for (const NetworkPart& part : circuit.networks) {
-            if (part.branch == branch) {
-                z += impedance(part.kind, part.value, frequency);
-                present = true;
-            }
-        }
-        if (!present)
-            continue;
-        if (branch == Branch::LPadSeries)
-            voltage += current * z;
-        else
-            current += voltage / z;
-    }
-    for (int step = circuit.steps; step >= 1; --step) {
-        for (std::size_t i = 0; i < m_crossover->results.size(); ++i) {
-            const Result& result = m_crossover->results[i];
-            if (result.group != circuit.group || result.place.step != step)
-                continue;
-            const Complex z = impedance(result.kind, m_values[i], frequency);
-            if (result.place.connection == Connection::Shunt)
-                current += voltage / z;
-            else
-                voltage += current * z;
-        }
-    }
-    return {voltage, current};
+    const Loaded& loaded = m_circuits[group];
+    return loaded.driver ? loaded.driver->impedance(frequency) : Complex(loaded.resistance);
+}
+
+Solved Response::solved(std::size_t group, double frequency) const
+{
+    return solve(m_circuits[group].circuit, m_values, loudspeakerImpedance(group, frequency),
+                 frequency);
 }
 
 Complex Response::transfer(std::size_t group, double frequency) const
 {
-    return 1.0 / solve(m_circuits[group], frequency).voltage;
+    return 1.0 / solved(group, frequency).voltage;
 }
 
 Complex Response::pressure(std::size_t group, double frequency) const
@@ -199,16 +186,16 @@ Complex Response::sum(const std::vector<bool>& inverted, double frequency) const
 
 Complex Response::inputImpedance(std::size_t group, double frequency) const
 {
-    const Solved solved = solve(m_circuits[group], frequency);
-    return solved.voltage / solved.current;
+    const Solved source = solved(group, frequency);
+    return source.voltage / source.current;
 }
 
 Complex Response::load(double frequency) const
 {
     Complex admittance = 0;
-    for (const Circuit& circuit : m_circuits) {
-        const Solved solved = solve(circuit, frequency);
-        admittance += solved.current / solved.voltage;
+    for (std::size_t i = 0; i < m_circuits.size(); ++i) {
+        const Solved source = solved(i, frequency);
+        admittance += source.current / source.voltage;
     }
     return 1.0 / admittance;
 }

@@ -27,24 +27,72 @@ double level(std::complex<double> figure);
 // filter passes exactly at its corner frequency.
 inline const double halfPowerLevel = -10 * std::log10(2.0);
 
+// A component as it goes into the circuit: its value in µF, mH or ohms
+// and the resistance in series with it, a coil's wire, in ohms.
+struct Fitted
+{
+    double value;
+    double resistance = 0;
+
+    bool operator==(const Fitted&) const = default;
+};
+
+// The resistance of the wire of a coil of `millihenries`, where a coil of
+// 1 mH has `coilResistance` ohms: coilResistance·√(L / 1 mH), as a coil
+// wound for more inductance takes more wire of the same gauge.
+double wireResistance(double millihenries, double coilResistance);
+
+// A component bought as `parts` (µF, mH or ohms; its exact value is one
+// part): capacitors side by side and coils and resistors one after the
+// other add their values, and each coil brings its own wire.
+Fitted fitted(Component kind, const std::vector<double>& parts, double coilResistance);
+
 // The component values of a design as they go into its response: each
-// filter's by place in the crossover's results and each network's part, in
-// µF, mH or ohms, with the groups whose every component has a value.
+// component by its order (the crossover's results, then each network's
+// part), and the groups whose every component has a value.
 struct ResponseValues
 {
     std::vector<Group> groups;
-    std::vector<double> values;
+    std::vector<Fitted> values;
     std::vector<NetworkPart> networks;
 };
 
-// The values a response is built from: the exact values of the
-// components or, with `series`, the parts --parts takes for each. A group
-// is in it when it is given and each of its components has a value;
-// `unsuggested` gets the components without parts.
-ResponseValues responseValues(const Crossover& crossover, const Values& inputs,
-                              const std::vector<ComponentValue>& components,
-                              const std::vector<NetworkPart>& networks,
-                              std::optional<Series> series, std::vector<Unsuggested>& unsuggested);
+// One group's circuit as it is solved, from its loudspeaker back to the
+// source: each stage across the line or in it, one component or the
+// components of a branch in series with each other (the Zobel's, the
+// notch's), each by its order among the design's components. Stages across
+// the line one after the other are in parallel.
+struct Circuit
+{
+    struct Element
+    {
+        std::size_t order;
+        Component kind;
+    };
+    struct Stage
+    {
+        Connection connection;
+        std::vector<Element> elements;
+    };
+
+    Group group;
+    std::vector<Stage> stages;
+};
+
+// The circuit of a group's filter with its networks: from the loudspeaker
+// the Zobel, the notch, the L-pad's Rp across the line and its Rs in it,
+// then the filter's steps from the last to the first.
+Circuit circuitOf(const Crossover& crossover, Group group,
+                  const std::vector<NetworkPart>& networks);
+
+// The source's voltage and current for 1 V across a loudspeaker of
+// impedance `load`, the components at `values` by their order.
+struct Solved
+{
+    std::complex<double> voltage, current;
+};
+Solved solve(const Circuit& circuit, const std::vector<Fitted>& values, std::complex<double> load,
+             double frequency);
 
 // The lines of a design: its filters' results and, after each group's, the
 // parts of its networks, shown as results are. A group's networks are listed
@@ -80,6 +128,13 @@ public:
     // The level the groups are matched to: the least sensitive group's, or 0 dB.
     double reference() const { return m_reference; }
 
+    // What a group's loudspeaker is to its circuit: its driver's impedance,
+    // or the resistor of its Rвг.
+    std::complex<double> loudspeakerImpedance(std::size_t group, double frequency) const;
+    const Circuit& circuit(std::size_t group) const { return m_circuits[group].circuit; }
+    const std::vector<Fitted>& values() const { return m_values; }
+    double gain(std::size_t group) const { return m_circuits[group].gain; }
+
     // A group's driver's sensitivity (sensitivityOf), dB SPL; none without.
     std::optional<double> sensitivity(std::size_t group) const
     {
@@ -99,26 +154,20 @@ public:
     std::complex<double> load(double frequency) const;
 
 private:
-    struct Circuit
+    struct Loaded
     {
-        Group group;
-        int steps; // of its filter
-        std::vector<NetworkPart> networks;
+        Circuit circuit;
         const Driver* driver; // none: the resistor
         double resistance;    // its Rвг, where it has no driver
         std::optional<double> sensitivity;
         double gain; // 10^(sensitivity/20) where the levels are in dB SPL; else 1
     };
-    struct Solved
-    {
-        std::complex<double> voltage, current; // at the source, for 1 V at the loudspeaker
-    };
-    Solved solve(const Circuit& circuit, double frequency) const;
+    Solved solved(std::size_t group, double frequency) const;
 
     const Crossover* m_crossover;
     std::vector<Group> m_groups;
-    std::vector<double> m_values;
-    std::vector<Circuit> m_circuits;
+    std::vector<Fitted> m_values;
+    std::vector<Loaded> m_circuits;
     bool m_inSoundPressure;
     double m_reference;
 };

@@ -90,20 +90,13 @@ std::size_t placeOf(const std::vector<Group>& groups, Group group)
     return std::size_t(std::find(groups.begin(), groups.end(), group) - groups.begin());
 }
 
-// A design's response of its exact values and of the parts of a series,
-// into its loudspeakers with their networks, for both of a plot's kinds.
+// A design's response of its exact values and of its parts, into its
+// loudspeakers with their networks, for both of a plot's kinds.
 struct DesignAndParts
 {
-    DesignAndParts(const Crossover& crossover, const Values& inputs, const Calculation& calculation,
-                   const Loudspeakers& loudspeakers, Series series,
-                   std::vector<Unsuggested>& unsuggested)
-        : networks(networkParts(crossover, inputs, loudspeakers.drivers, loudspeakers.networks)),
-          components(designComponents(crossover, calculation, networks, ".")),
-          reference(referenceSensitivity(crossover, inputs, loudspeakers.drivers)),
-          design(crossover, valuesOf(crossover, inputs, std::nullopt, none), inputs,
-                 loudspeakers.drivers, reference),
-          parts(crossover, valuesOf(crossover, inputs, series, unsuggested), inputs,
-                loudspeakers.drivers, reference)
+    DesignAndParts(const CrossoverDesign& design, const PartsChoice& parts)
+        : designed(design, PartsChoice{}), bought(designed, parts), design(designed.response()),
+          parts(bought.response())
     {
     }
 
@@ -127,19 +120,17 @@ struct DesignAndParts
             plot.partsLoad = loadOf(parts);
         plot.loadMinimum = loadMinimum(complete() ? parts : design);
     }
-
-    std::vector<NetworkPart> networks;
-    std::vector<ComponentValue> components;
-    std::optional<double> reference;
-    std::vector<Unsuggested> none;
-    Response design, parts;
-
-private:
-    ResponseValues valuesOf(const Crossover& crossover, const Values& inputs,
-                            std::optional<Series> series, std::vector<Unsuggested>& unsuggested)
+    // The plot's own figures, before its curves.
+    ResponsePlot plot() const
     {
-        return responseValues(crossover, inputs, components, networks, series, unsuggested);
+        ResponsePlot plot{designed.crossover().slope, *bought.parts().series, {}, {}, {},
+                          design.inSoundPressure(),   design.reference(),     {}, {}, {}};
+        plot.chosen = !bought.parts().chosen.empty();
+        return plot;
     }
+
+    Evaluation designed, bought;
+    const Response &design, &parts;
 };
 
 std::string pointText(const std::optional<int>& frequency)
@@ -309,11 +300,9 @@ const std::vector<double>& plotFrequencies()
     return frequencies;
 }
 
-ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
-                          const Calculation& calculation, const Loudspeakers& loudspeakers,
-                          Series series, bool withLoad, std::vector<Unsuggested>& unsuggested)
+ResponsePlot responsePlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad)
 {
-    const DesignAndParts both(crossover, inputs, calculation, loudspeakers, series, unsuggested);
+    const DesignAndParts both(given, bought);
     const Response &design = both.design, &parts = both.parts;
     const bool complete = both.complete();
     const std::vector<bool> inverted = choosePolarity(complete ? parts : design);
@@ -321,16 +310,7 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
     Levels designLevels = levelsOf(design, inverted);
     Levels partsLevels = levelsOf(parts, partsInverted);
 
-    ResponsePlot plot{crossover.slope,
-                      series,
-                      {},
-                      {},
-                      {},
-                      both.reference.has_value(),
-                      both.reference.value_or(0),
-                      {},
-                      {},
-                      {}};
+    ResponsePlot plot = both.plot();
     for (std::size_t i = 0; i < design.groups().size(); ++i) {
         const Group group = design.groups()[i];
         ResponsePlot::GroupCurves curves{
@@ -354,23 +334,20 @@ ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
     return plot;
 }
 
-ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
-                       const Calculation& calculation, const Loudspeakers& loudspeakers,
-                       const Listening& listening, Series series, bool withLoad,
-                       std::vector<Unsuggested>& unsuggested)
+ResponsePlot soundPlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad)
 {
-    const DesignAndParts both(crossover, inputs, calculation, loudspeakers, series, unsuggested);
+    const DesignAndParts both(given, bought);
     const Response &design = both.design, &parts = both.parts;
-    const SoundResponse designSound(design, loudspeakers.drivers, listening);
-    const SoundResponse partsSound(parts, designSound);
+    const SoundResponse& designSound = both.designed.sound();
+    const SoundResponse& partsSound = both.bought.sound();
     const bool complete = both.complete();
-    const std::vector<bool> inverted = choosePolarity(complete ? partsSound : designSound);
+    const std::vector<bool>& inverted =
+        complete ? both.bought.inverted() : both.designed.inverted();
     const std::vector<bool> partsInverted = both.partsPolarity(inverted);
     LevelsAndPhases designLevels = levelsOf(designSound, inverted);
     LevelsAndPhases partsLevels = levelsOf(partsSound, partsInverted);
 
-    ResponsePlot plot{crossover.slope,    series, {}, {}, {}, design.inSoundPressure(),
-                      design.reference(), {},     {}, {}};
+    ResponsePlot plot = both.plot();
     plot.sound = true;
     for (std::size_t i = 0; i < design.groups().size(); ++i) {
         const Group group = design.groups()[i];
@@ -589,7 +566,7 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         paths.push_back(Path{{{left, y - 4}, {left + 26, y - 4}}, colour, lineWidth, dashed});
     };
     swatch(grey, 2, false);
-    line("части от " + seriesName);
+    line((plot.chosen ? "избрани части от " : "части от ") + seriesName);
     swatch(grey, 1.5, true);
     line("по изчисление");
     y += lineHeight / 2;

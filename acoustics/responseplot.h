@@ -1,9 +1,8 @@
 #pragma once
 
 #include "drawing.h"
-#include "networks.h"
+#include "evaluation.h"
 #include "response.h"
-#include "sound.h"
 #include "standardvalues.h"
 
 #include <cstddef>
@@ -61,6 +60,8 @@ struct ResponsePlot
     std::vector<double> designSumPhase{};
     std::vector<double> partsSumPhase{};
     std::optional<Stray> stray{};
+    // The parts are the optimiser's choice rather than the series' nearest.
+    bool chosen = false;
 };
 
 // Whether every level and load of the plot is a number a double holds, as
@@ -71,22 +72,17 @@ bool isFinite(const ResponsePlot& plot);
 // 20 Hz to 20 kHz.
 const std::vector<double>& plotFrequencies();
 
-// The plot of the groups a calculation gave in full, into the given
-// loudspeakers with their networks, and the amplifier's load when
+// The plot of the groups a design's calculation gives in full, into its
+// loudspeakers with their networks, of the exact values and of the parts
+// (of `parts.series`, some of them chosen), and the amplifier's load when
 // `withLoad`. The polarity is chosen on the parts, or on the design when a
-// group has none, and holds for both; `unsuggested` gets the components
-// without parts.
-ResponsePlot responsePlot(const Crossover& crossover, const Values& inputs,
-                          const Calculation& calculation, const Loudspeakers& loudspeakers,
-                          Series series, bool withLoad, std::vector<Unsuggested>& unsuggested);
+// group has none, and holds for both.
+ResponsePlot responsePlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad);
 
 // The same for what a microphone at the listener measures: each group's
 // pressure with its own response, the baffle and the way to the listener,
 // and the phases; the polarity chosen for the sum nearest the power sum.
-ResponsePlot soundPlot(const Crossover& crossover, const Values& inputs,
-                       const Calculation& calculation, const Loudspeakers& loudspeakers,
-                       const Listening& listening, Series series, bool withLoad,
-                       std::vector<Unsuggested>& unsuggested);
+ResponsePlot soundPlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad);
 
 // How far the sum strays from the power sum, in words: "се отклонява от
 // сумата на мощностите с най-много 2.4 dB при 3150 Hz".

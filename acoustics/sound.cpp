@@ -62,14 +62,19 @@ SoundResponse::SoundResponse(const Response& response, const SoundResponse& hear
     }
 }
 
-Complex SoundResponse::pressure(std::size_t group, double frequency) const
+Complex SoundResponse::heard(std::size_t group, double frequency) const
 {
     const Source& source = m_sources[group];
-    Complex p = m_response->transfer(group, frequency) * source.loudspeaker.pressure(frequency) *
-                source.scale * pathToListener(source.y, source.z, m_listening, m_height, frequency);
+    Complex p = source.loudspeaker.pressure(frequency) * source.scale *
+                pathToListener(source.y, source.z, m_listening, m_height, frequency);
     if (source.baffleWidth)
         p *= baffleStep(*source.baffleWidth, frequency);
     return p;
+}
+
+Complex SoundResponse::pressure(std::size_t group, double frequency) const
+{
+    return m_response->transfer(group, frequency) * heard(group, frequency);
 }
 
 std::vector<Complex> SoundResponse::pressures(double frequency) const

@@ -67,6 +67,9 @@ public:
 
     // By place in the groups; its level() is in dB SPL where the response is.
     std::complex<double> pressure(std::size_t group, double frequency) const;
+    // What the listener hears of a group's loudspeaker for 1 V across it:
+    // its pressure is its transfer times this.
+    std::complex<double> heard(std::size_t group, double frequency) const;
     // Every group's at once, by place in the groups.
     std::vector<std::complex<double>> pressures(double frequency) const;
     // The sum, negated where `inverted` says a loudspeaker is connected the

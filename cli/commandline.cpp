@@ -5,6 +5,7 @@
 #include "display.h"
 #include "frd.h"
 #include "messages.h"
+#include "optimiser.h"
 #include "partslist.h"
 #include "response.h"
 #include "responseplot.h"
@@ -12,6 +13,7 @@
 #include "sound.h"
 #include "spice.h"
 #include "standardvalues.h"
+#include "tables.h"
 #include "zma.h"
 
 #include <QLocale>
@@ -185,10 +187,15 @@ struct Request
     std::optional<std::string_view> listen;
     std::optional<std::string_view> frd;
     std::optional<std::string_view> spice;
+    std::optional<std::string_view> coilResistance;
+    std::optional<std::string_view> targetLevel;
+    std::optional<std::string_view> band;
+    std::optional<std::string_view> tolerance;
     bool parts = false;
     bool response = false;
     bool impedance = false;
     bool spl = false;
+    bool optimise = false;
     NetworkChoices networks;
     // As typed, for the files that record how they were made.
     std::string commandLine;
@@ -258,8 +265,10 @@ void fillGroup(const Crossover& crossover, const GroupOption& group, std::string
 std::optional<Series> seriesOf(const Request& request, std::optional<Series> designed)
 {
     if (!request.series) {
-        // The design's, or E12 for the parts to buy.
-        return designed ? designed : request.parts ? std::optional(Series::E12) : std::nullopt;
+        // The design's, or E12 for the parts to buy or to choose.
+        return designed                            ? designed
+               : request.parts || request.optimise ? std::optional(Series::E12)
+                                                   : std::nullopt;
     }
     if (const std::optional<Series> series = seriesOfName(*request.series))
         return series;
@@ -284,6 +293,14 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.frd;
     if (name == "--spice")
         return &request.spice;
+    if (name == "--coil-dcr")
+        return &request.coilResistance;
+    if (name == "--target-level")
+        return &request.targetLevel;
+    if (name == "--band")
+        return &request.band;
+    if (name == "--tolerance")
+        return &request.tolerance;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
@@ -304,6 +321,8 @@ bool* flagTarget(Request& request, std::string_view name)
         return &request.impedance;
     if (name == "--spl")
         return &request.spl;
+    if (name == "--optimise")
+        return &request.optimise;
     if (name == "--zobel")
         return &request.networks.zobel;
     if (name == "--notch")
@@ -427,12 +446,16 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
     const DriverParameters& p = given.parameters;
     if (!p.re && !given.zma)
         throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
-    if ((p.fs || p.qes || p.qms) && !p.hasResonance())
-        throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
-    if ((p.vas || p.vb) && !p.hasBox())
-        throw UsageProblem{name + ": vas и vb се дават заедно"};
-    if (p.hasBox() && !p.hasResonance())
-        throw UsageProblem{name + ": кутията (vas и vb) иска резонанса: fs, qes и qms"};
+    for (DriverRule rule : brokenRules(p)) {
+        switch (rule) {
+        case DriverRule::ResonanceWhole:
+            throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
+        case DriverRule::BoxWhole:
+            throw UsageProblem{name + ": vas и vb се дават заедно"};
+        case DriverRule::BoxWithResonance:
+            throw UsageProblem{name + ": кутията (vas и vb) иска резонанса: fs, qes и qms"};
+        }
+    }
     return given;
 }
 
@@ -444,7 +467,7 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
                 const std::array<bool, 3>& designedDriver)
 {
     std::array<std::optional<DriverOption>, 3> given;
-    bool someLevel = false, everyLevel = true;
+    std::vector<bool> levels;
     for (std::size_t i = 0; i < driverOptions.size(); ++i) {
         if (request.driverValues[i]) {
             if (!groupGiven[i]) {
@@ -453,13 +476,10 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
             }
             given[i] = parseDriverOption(driverOptions[i], *request.driverValues[i]);
         }
-        if (groupGiven[i] && (given[i] || !designedDriver[i])) {
-            const bool level = given[i] && given[i]->hasLevel();
-            someLevel |= level;
-            everyLevel &= level;
-        }
+        if (groupGiven[i] && (given[i] || !designedDriver[i]))
+            levels.push_back(given[i] && given[i]->hasLevel());
     }
-    if (someLevel && !everyLevel)
+    if (!levelsAgree(levels))
         throw UsageProblem{"ниво (spl или frd) се дава за всяка дадена група или за никоя"};
     return given;
 }
@@ -519,81 +539,240 @@ Listening listeningOf(const Request& request, Listening listening)
     return listening;
 }
 
-// Writes every result the window would show, captioned as the window
-// captions it, with the parts of the networks chosen; or the parts to buy
-// for them, their response or the amplifier's load; and the plot when
-// asked. Returns the exit status.
-int calculate(const Request& request)
+// A number of an option that takes one or several, as a driver's are
+// written, each checked against its field.
+std::vector<double> optionNumbers(std::string_view option, std::string_view text,
+                                  const std::vector<const DriverField*>& fields,
+                                  std::string_view form)
 {
-    Design design;
-    if (request.design) {
-        auto read = readDesign(std::string(*request.design));
-        if (const std::string* problem = std::get_if<std::string>(&read)) {
-            write(stderr, "brelkot: " + *problem + '\n');
-            return Failure;
-        }
-        design = std::get<Design>(std::move(read));
+    const std::vector<std::string_view> texts = split(text, ',');
+    if (texts.size() != fields.size()) {
+        throw UsageProblem{std::string(option) + " иска " + std::string(form) + ", а не " +
+                           quotedText(text)};
     }
-    const Crossover& crossover =
-        request.slope ? crossoverOf(*request.slope) : ::crossover(design.slope);
-    const std::optional<Series> series = seriesOf(request, design.series);
+    std::vector<double> numbers;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        numbers.push_back(optionNumber(option, texts[i], *fields[i], false));
+    return numbers;
+}
+
+// What --optimise aims at, from its options; none without it. The target
+// level needs a level for every given group.
+std::optional<Aims> aimsOf(const Request& request, bool everyLevel)
+{
+    if (!request.optimise) {
+        for (const auto& [given, option] :
+             {std::pair(request.targetLevel, "--target-level"), std::pair(request.band, "--band"),
+              std::pair(request.tolerance, "--tolerance")}) {
+            if (given)
+                throw UsageProblem{std::string(option) + " е за --optimise: иска и --optimise"};
+        }
+        return std::nullopt;
+    }
+    Aims aims;
+    if (request.targetLevel) {
+        if (!everyLevel) {
+            throw UsageProblem{"--target-level иска ниво (spl или frd) на всяка дадена група"};
+        }
+        aims.targetLevel =
+            optionNumber("--target-level", *request.targetLevel, targetLevels, false);
+    }
+    if (request.band) {
+        const std::vector<double> ends =
+            optionNumbers("--band", *request.band, {&bandLows, &bandHighs}, "F1,F2");
+        if (!(ends[0] < ends[1]))
+            throw UsageProblem{"--band: F1 трябва да е под F2, а не " + quotedText(*request.band)};
+        aims.band = Band{ends[0], ends[1]};
+    }
+    if (request.tolerance) {
+        const std::vector<double> percents = optionNumbers(
+            "--tolerance", *request.tolerance,
+            {&tolerancePercents[0], &tolerancePercents[1], &tolerancePercents[2]}, "C,L,R");
+        aims.tolerances = {percents[0], percents[1], percents[2]};
+    }
+    return aims;
+}
+
+// A design as a command line gives it: the design file's, each option in
+// the place of its value, with the series and what --optimise aims at.
+struct Command
+{
+    CrossoverDesign design;
+    std::optional<Series> series;
+    std::optional<Aims> aims;
+};
+
+// The command of the request on the design `file`: every mistake in the
+// options as a UsageProblem, then the measured files read; a file that
+// cannot be read is named in `problem` and gives nothing.
+std::optional<Command> commandOf(const Request& request, const Design& file, std::string& problem)
+{
+    Command command;
+    CrossoverDesign& design = command.design;
+    design.slope = request.slope ? crossoverOf(*request.slope).slope : file.slope;
+    const Crossover& crossover = ::crossover(design.slope);
+    command.series = seriesOf(request, file.series);
     // The design's texts as its window takes them, then each group given on
     // the command line in their place.
-    Values values;
     for (std::size_t i = 0; i < crossover.inputs.size(); ++i) {
         const Input& input = crossover.inputs[i];
-        const EntryResult entry = handleTextChanged(design.entries[i], input.errorTolerant);
+        const EntryResult entry = handleTextChanged(file.entries[i], input.errorTolerant);
         if (entry.action == EntryAction::Store)
-            values.*input.value = entry.value;
+            design.values.*input.value = entry.value;
     }
     std::array<bool, 3> groupGiven{}, designedDriver{};
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (request.groupValues[i])
-            fillGroup(crossover, groupOptions[i], *request.groupValues[i], values);
-        groupGiven[i] = request.groupValues[i] || crossover.given(groupOptions[i].group, values);
-        designedDriver[i] = design.drivers[i].given();
+            fillGroup(crossover, groupOptions[i], *request.groupValues[i], design.values);
+        groupGiven[i] =
+            request.groupValues[i] || crossover.given(groupOptions[i].group, design.values);
+        designedDriver[i] = file.drivers[i].given();
     }
     const auto given = driverOptionsOf(request, groupGiven, designedDriver);
-    if ((request.tells() || request.plot || request.frd || request.spice) &&
-        std::none_of(groupOptions.begin(), groupOptions.end(),
-                     [&](const GroupOption& g) { return crossover.given(g.group, values); }))
+    const bool anyGroup =
+        std::any_of(groupOptions.begin(), groupOptions.end(),
+                    [&](const GroupOption& g) { return crossover.given(g.group, design.values); });
+    if ((request.tells() || request.plot || request.frd || request.spice) && !anyGroup)
         throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
                            "искат група с всички стойности над 0: --woofer, --midrange или "
                            "--tweeter"};
+    if (request.optimise && !anyGroup)
+        throw UsageProblem{"--optimise иска група с всички стойности над 0: --woofer, --midrange "
+                           "или --tweeter"};
 
-    const Listening listening = listeningOf(request, design.listening);
-
-    std::string problem;
-    Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
-    if (!problem.empty()) {
-        write(stderr, "brelkot: " + problem + '\n');
-        return Failure;
+    design.listening = listeningOf(request, file.listening);
+    if (request.coilResistance)
+        design.coilResistance =
+            optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false);
+    std::vector<bool> levels;
+    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
+        if (!crossover.given(groupOptions[i].group, design.values))
+            continue;
+        const DriverEntry& designed = file.drivers[i];
+        levels.push_back(given[i] ? given[i]->hasLevel()
+                                  : designedDriver[i] && (designed.parameters.spl ||
+                                                          !designed.response.points.empty()));
     }
-    const Drivers designed = driversOf(design.drivers);
+    command.aims = aimsOf(
+        request, std::all_of(levels.begin(), levels.end(), [](bool level) { return level; }));
+    if (command.aims &&
+        deviationFrequencies(command.aims->band.value_or(deviationBand(crossover, design.values)))
+            .empty())
+        throw UsageProblem{"--optimise: в честотната лента няма честота 1000·2^(k/24) Hz"};
+
+    design.loudspeakers = {readDrivers(given, problem), request.networks};
+    if (!problem.empty())
+        return std::nullopt;
+    const Drivers designed = driversOf(file.drivers);
     for (std::size_t i = 0; i < designed.size(); ++i) {
         if (!given[i])
-            loudspeakers.drivers[i] = designed[i];
+            design.loudspeakers.drivers[i] = designed[i];
     }
-    loudspeakers.networks.zobel |= design.networks.zobel;
-    loudspeakers.networks.notch |= design.networks.notch;
-    loudspeakers.networks.lpad |= design.networks.lpad;
-    const QByteArray localeSeparator = QLocale().decimalPoint().toUtf8();
-    const std::string_view separator(localeSeparator.data(), std::size_t(localeSeparator.size()));
-    const Calculation calculation = crossover.calculate(values, separator);
-    const std::vector<NetworkPart> networks =
-        networkParts(crossover, values, loudspeakers.drivers, loudspeakers.networks);
-    const std::vector<ComponentValue> components =
-        designComponents(crossover, calculation, networks, separator);
+    NetworkChoices& networks = design.loudspeakers.networks;
+    networks.zobel |= file.networks.zobel;
+    networks.notch |= file.networks.notch;
+    networks.lpad |= file.networks.lpad;
+    return command;
+}
+
+// The locale's decimal separator, as the results show it.
+std::string localeSeparator()
+{
+    return QLocale().decimalPoint().toUtf8().toStdString();
+}
+
+// What --optimise prints: a line for each component with the part chosen
+// for it and its deviation from the exact value, then the deviations and
+// how a build spreads, in dB with two decimals.
+std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
+                           std::string_view separator)
+{
+    std::string lines;
+    for (const ComponentValue& component : chosen.components()) {
+        const Bought& parts = *chosen.bought()[component.order];
+        double value = 0;
+        for (std::int64_t part : parts)
+            value += double(part) / 1000;
+        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
+                 '\t' + component.text + '\t' + std::string(unit(component.kind)) + '\t' +
+                 boughtText(parts, separator) + '\t' +
+                 deviationText((value - component.value) / component.value * 100, separator) + '\n';
+    }
+    const auto decibels = [&](double figure) { return decimalsText(figure, 2, separator); };
+    const std::vector<Group>& groups = chosen.response().groups();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        lines += "Отклонение\t" + std::string(caption(groups[i])) + '\t' +
+                 decibels(optimised.deviation.groups[i]) + "\tdB\n";
+    }
+    lines += "Отклонение\tСума\t" + decibels(optimised.deviation.sum) + "\tdB\n";
+    lines += "Отклонение\tОбщо\t" + decibels(optimised.deviation.total) + "\tdB\tпреди\t" +
+             (optimised.before ? decibels(*optimised.before) : "-") + "\tdB\n";
+    return lines + "Разсейване\t" + decibels(optimised.spread) + "\tdB\n";
+}
+
+// Whether every figure --optimise prints is a number a double holds.
+bool isFinite(const Optimised& optimised)
+{
+    const Deviation& deviation = optimised.deviation;
+    return std::isfinite(deviation.total) && std::isfinite(optimised.spread) &&
+           std::isfinite(optimised.before.value_or(0));
+}
+
+// Says that the series has no parts for `components`, on standard error.
+void sayUnsuggested(const std::vector<Unsuggested>& components, std::string_view separator)
+{
+    write(stderr, "brelkot: няма стандартни стойности от " +
+                      valueText(smallestSuggested, separator) + " до " +
+                      valueText(largestSuggested, separator) + " за " +
+                      namesOfComponents(components) + '\n');
+}
+
+void sayTooLarge(const std::vector<Unsuggested>& components)
+{
+    write(stderr, "brelkot: " + std::string(resultTooLargeMessage) +
+                      (components.empty() ? "" : ": " + namesOfComponents(components)) + '\n');
+}
+
+// Writes every result the window would show, captioned as the window
+// captions it, with the parts of the networks chosen; or the parts to buy
+// for them, their response or the amplifier's load, or the parts the
+// optimiser chose; and the files asked for. Returns the exit status.
+int tell(const Request& request, const Command& command)
+{
+    const std::string separator = localeSeparator();
+    const CrossoverDesign& design = command.design;
+    // With --optimise, its choice of parts stands for the series' nearest.
+    PartsChoice bought{command.series, {}};
+    std::optional<Optimised> optimised;
+    if (command.aims) {
+        auto found = optimise(design, *command.series, *command.aims);
+        if (const auto* missing = std::get_if<MissingParts>(&found)) {
+            // Nothing optimised, printed or written.
+            if (!missing->unsuggested.empty())
+                sayUnsuggested(missing->unsuggested, separator);
+            if (!missing->tooLarge.empty())
+                sayTooLarge(missing->tooLarge);
+            return Failure;
+        }
+        optimised = std::get<Optimised>(std::move(found));
+        bought = optimised->parts;
+    }
+    const Evaluation evaluation(design, bought, separator);
+    const Crossover& crossover = evaluation.crossover();
+    const Calculation& calculation = evaluation.calculation();
 
     // A part the series has none for, where a table or a file takes the
     // series' parts (the plot's are E12's unless told), or one no double
     // holds: named, and then no table of the response is printed and no
     // file written, which would leave its group out of a sum or a load that
     // the amplifier does drive.
-    MissingParts missing =
-        missingParts(crossover, components, networks, series.value_or(Series::E12));
+    MissingParts missing = evaluation.missing();
+    if (!bought.series)
+        missing.unsuggested =
+            missingParts(crossover, evaluation.components(), evaluation.networks(), Series::E12)
+                .unsuggested;
     const bool writes = request.plot || request.frd || request.spice;
-    if (!(series && (request.response || request.impedance || request.spl || writes)) &&
+    if (!(bought.series && (request.response || request.impedance || request.spl || writes)) &&
         !request.plot)
         missing.unsuggested.clear();
     std::vector<Unsuggested>& unsuggested = missing.unsuggested;
@@ -601,25 +780,25 @@ int calculate(const Request& request)
     const bool blocked = missing.any();
     bool tableTooLarge = false;
 
-    // The response, worked out only for what tells it.
-    std::optional<DesignSound> sound;
-    if (!blocked && (request.response || request.impedance || request.spl || request.frd))
-        sound.emplace(crossover, values, components, networks, loudspeakers.drivers, listening,
-                      series);
     if (request.parts) {
-        write(stdout, partsLines(components, *series, separator, unsuggested));
+        write(stdout, partsLines(evaluation, separator, unsuggested));
     } else if (request.response || request.impedance || request.spl) {
-        if (sound && !sound->response().groups().empty()) {
-            const Response& response = sound->response();
+        const Response& response = evaluation.response();
+        if (!blocked && !response.groups().empty()) {
             const std::optional<std::string> lines =
-                request.response    ? responseLines(response, separator)
-                : request.impedance ? impedanceLines(response, separator)
-                                    : soundLines(sound->sound(), sound->inverted(), separator);
+                request.response ? responseLines(response, separator)
+                : request.impedance
+                    ? impedanceLines(response, separator)
+                    : soundLines(evaluation.sound(), evaluation.inverted(), separator);
             tableTooLarge = !lines;
             write(stdout, lines.value_or(""));
         }
+    } else if (optimised) {
+        tableTooLarge = !isFinite(*optimised);
+        if (!tableTooLarge)
+            write(stdout, optimisedLines(evaluation, *optimised, separator));
     } else {
-        write(stdout, resultLines(components, series, separator));
+        write(stdout, resultLines(evaluation.components(), command.series, separator));
     }
     if (!flushed("резултатите не могат да се запишат"))
         return Failure;
@@ -644,13 +823,10 @@ int calculate(const Request& request)
     };
     save(request.plot.value_or(std::string_view()), "графиката",
          [&]() -> std::optional<std::string> {
-             const bool withLoad = loudspeakers.any() || request.impedance;
-             std::vector<Unsuggested> none;
-             const ResponsePlot plot =
-                 request.spl ? soundPlot(crossover, values, calculation, loudspeakers, listening,
-                                         series.value_or(Series::E12), withLoad, none)
-                             : responsePlot(crossover, values, calculation, loudspeakers,
-                                            series.value_or(Series::E12), withLoad, none);
+             const bool withLoad = design.loudspeakers.any() || request.impedance;
+             const PartsChoice drawn{bought.series.value_or(Series::E12), bought.chosen};
+             const ResponsePlot plot = request.spl ? soundPlot(design, drawn, withLoad)
+                                                   : responsePlot(design, drawn, withLoad);
              if (!isFinite(plot))
                  return std::nullopt;
              return svgDocument(responseDrawing(plot, plotWidth, plotHeightOf(plot)));
@@ -658,15 +834,14 @@ int calculate(const Request& request)
     save(request.frd.value_or(std::string_view()), "характеристиката",
          [&]() -> std::optional<std::string> {
              const std::optional<std::vector<ResponsePoint>> sum =
-                 soundSum(sound->sound(), sound->inverted());
+                 soundSum(evaluation.sound(), evaluation.inverted());
              if (!sum)
                  return std::nullopt;
              return sumFileText(*sum, request.commandLine);
          });
     save(request.spice.value_or(std::string_view()), "схемата",
          [&]() -> std::optional<std::string> {
-             auto netlist = spiceNetlist(crossover, values, components, networks,
-                                         loudspeakers.drivers, series, request.commandLine);
+             auto netlist = spiceNetlist(evaluation, request.commandLine);
              if (const auto* problem = std::get_if<NetlistProblem>(&netlist)) {
                  tooLarge.insert(tooLarge.end(), problem->outOfRange.begin(),
                                  problem->outOfRange.end());
@@ -675,18 +850,43 @@ int calculate(const Request& request)
              return std::get<std::string>(std::move(netlist));
          });
     if (!unsuggested.empty()) {
-        write(stderr, "brelkot: няма стандартни стойности от " +
-                          valueText(smallestSuggested, separator) + " до " +
-                          valueText(largestSuggested, separator) + " за " +
-                          namesOfComponents(unsuggested) + '\n');
+        sayUnsuggested(unsuggested, separator);
         status = Failure;
     }
     if (calculation.overflowed || !tooLarge.empty() || tableTooLarge) {
-        write(stderr, "brelkot: " + std::string(resultTooLargeMessage) +
-                          (tooLarge.empty() ? "" : ": " + namesOfComponents(tooLarge)) + '\n');
+        sayTooLarge(tooLarge);
         return Failure;
     }
     return status;
+}
+
+// The design file --design names, read; nothing where it cannot be, and
+// then the reason is said.
+std::optional<Design> designFile(const Request& request)
+{
+    if (!request.design)
+        return Design{};
+    auto read = readDesign(std::string(*request.design));
+    if (const std::string* problem = std::get_if<std::string>(&read)) {
+        write(stderr, "brelkot: " + *problem + '\n');
+        return std::nullopt;
+    }
+    return std::get<Design>(std::move(read));
+}
+
+// The design from the file and the options, handed over to be told.
+int calculate(const Request& request)
+{
+    const std::optional<Design> file = designFile(request);
+    if (!file)
+        return Failure;
+    std::string problem;
+    const std::optional<Command> command = commandOf(request, *file, problem);
+    if (!command) {
+        write(stderr, "brelkot: " + problem + '\n');
+        return Failure;
+    }
+    return tell(request, *command);
 }
 
 // A word as a POSIX shell reads it back: as it is where it holds nothing the
@@ -770,28 +970,29 @@ bool isQtOption(std::string_view argument)
 
 } // namespace
 
-Loudspeakers repeatable(const Crossover& crossover, const Values& values, Loudspeakers loudspeakers)
+CrossoverDesign repeatable(CrossoverDesign design)
 {
-    const bool levels = referenceSensitivity(crossover, values, loudspeakers.drivers).has_value();
+    Loudspeakers& loudspeakers = design.loudspeakers;
+    const bool levels =
+        referenceSensitivity(crossover(design.slope), design.values, loudspeakers.drivers)
+            .has_value();
     for (std::optional<Driver>& driver : loudspeakers.drivers) {
         if (!driver)
             continue;
-        DriverParameters& p = driver->parameters;
         if (!levels) {
-            p.spl.reset();
+            driver->parameters.spl.reset();
             driver->response = {};
         }
-        if (!p.hasResonance())
-            p.fs.reset(), p.qes.reset(), p.qms.reset();
-        if (!p.hasBox() || !p.hasResonance())
-            p.vas.reset(), p.vb.reset();
+        driver->parameters = keptByRules(driver->parameters);
     }
-    return loudspeakers;
+    return design;
 }
 
-std::string commandLineFor(Slope slope, const Values& values, std::optional<Series> series,
-                           const Loudspeakers& given, const Repeated& repeated)
+std::string commandLineFor(const CrossoverDesign& given, std::optional<Series> series,
+                           const Repeated& repeated)
 {
+    const Slope slope = given.slope;
+    const Values& values = given.values;
     const Crossover& described = crossover(slope);
     std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(slope));
     for (const GroupOption& group : groupOptions) {
@@ -808,7 +1009,7 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
             separator = ',';
         }
     }
-    const Loudspeakers loudspeakers = repeatable(described, values, given);
+    const Loudspeakers loudspeakers = repeatable(given).loudspeakers;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         const std::optional<Driver>& driver = loudspeakers.drivers[i];
         if (!driver || !described.given(groupOptions[i].group, values))
@@ -850,7 +1051,7 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
         command += " --lpad";
     if (series)
         command += " --series " + std::string(name(*series));
-    const Listening& listening = repeated.listening;
+    const Listening& listening = given.listening;
     const auto number = [](double value) {
         return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
     };
@@ -861,6 +1062,8 @@ std::string commandLineFor(Slope slope, const Values& values, std::optional<Seri
         if (listening.height)
             command += ',' + number(*listening.height);
     }
+    if (given.coilResistance > 0)
+        command += " --coil-dcr " + number(given.coilResistance);
     if (repeated.sound)
         command += " --spl";
     return command;

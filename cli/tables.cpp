@@ -40,15 +40,6 @@ std::optional<std::string> levelText(std::complex<double> figure, std::string_vi
     return oneDecimalText(decibels, separator);
 }
 
-// The values a response takes, its components without parts left out.
-ResponseValues takenValues(const Crossover& crossover, const Values& inputs,
-                           const std::vector<ComponentValue>& components,
-                           const std::vector<NetworkPart>& networks, std::optional<Series> series)
-{
-    std::vector<Unsuggested> unsuggested;
-    return responseValues(crossover, inputs, components, networks, series, unsuggested);
-}
-
 } // namespace
 
 std::optional<std::string> responseLines(const Response& response, std::string_view separator)
@@ -103,11 +94,12 @@ std::optional<std::string> impedanceLines(const Response& response, std::string_
            std::to_string(std::lround(minimum.frequency)) + '\n';
 }
 
-std::string partsLines(const std::vector<ComponentValue>& components, Series series,
-                       std::string_view separator, std::vector<Unsuggested>& unsuggested)
+std::string partsLines(const Evaluation& evaluation, std::string_view separator,
+                       std::vector<Unsuggested>& unsuggested)
 {
     std::string lines;
-    for (const PartToOrder& part : partsToOrder(components, series, unsuggested)) {
+    for (const PartToOrder& part :
+         partsToOrder(evaluation.components(), evaluation.bought(), unsuggested)) {
         lines += std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) +
                  '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
     }
@@ -194,44 +186,6 @@ std::string resultLines(const std::vector<ComponentValue>& components, std::opti
         lines += '\n';
     }
     return lines;
-}
-
-MissingParts missingParts(const Crossover& crossover, const std::vector<ComponentValue>& components,
-                          const std::vector<NetworkPart>& networks, Series series)
-{
-    MissingParts missing;
-    for (const ComponentValue& component : components) {
-        if (!suggest(component.value, series))
-            missing.unsuggested.push_back({component.group, component.order, component.label});
-    }
-    for (std::size_t i = 0; i < networks.size(); ++i) {
-        if (!std::isfinite(networks[i].value))
-            missing.tooLarge.push_back(
-                {networks[i].group, crossover.results.size() + i, networks[i].label});
-    }
-    return missing;
-}
-
-std::string namesOfComponents(std::vector<Unsuggested> components)
-{
-    std::sort(components.begin(), components.end());
-    components.erase(std::unique(components.begin(), components.end()), components.end());
-    std::string names;
-    for (const Unsuggested& component : components) {
-        names += (names.empty() ? "" : ", ") + std::string(caption(component.group)) + ' ' +
-                 std::string(component.label);
-    }
-    return names;
-}
-
-DesignSound::DesignSound(const Crossover& crossover, const Values& inputs,
-                         const std::vector<ComponentValue>& components,
-                         const std::vector<NetworkPart>& networks, const Drivers& drivers,
-                         const Listening& listening, std::optional<Series> series)
-    : m_response(crossover, takenValues(crossover, inputs, components, networks, series), inputs,
-                 drivers, referenceSensitivity(crossover, inputs, drivers)),
-      m_sound(m_response, drivers, listening), m_inverted(choosePolarity(m_sound))
-{
 }
 
 std::string sumFileText(const std::vector<ResponsePoint>& sum, std::string_view commandLine)

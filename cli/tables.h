@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation.h"
 #include "partslist.h"
 #include "response.h"
 #include "sound.h"
@@ -22,9 +23,10 @@ struct ResponsePoint;
 std::string resultLines(const std::vector<ComponentValue>& components, std::optional<Series> series,
                         std::string_view decimalSeparator);
 
-// What to buy for a stereo pair; `unsuggested` gets the components without parts.
-std::string partsLines(const std::vector<ComponentValue>& components, Series series,
-                       std::string_view separator, std::vector<Unsuggested>& unsuggested);
+// What to buy for a stereo pair of the evaluation's parts; `unsuggested`
+// gets the components without parts.
+std::string partsLines(const Evaluation& evaluation, std::string_view separator,
+                       std::vector<Unsuggested>& unsuggested);
 
 // --response: each group's level and the sum's at the third-octaves, the
 // polarity and the −3 dB points.
@@ -47,51 +49,6 @@ const std::vector<double>& responseFileFrequencies();
 // (−180, 180]; nothing where it is not finite.
 std::optional<std::vector<ResponsePoint>> soundSum(const SoundResponse& sound,
                                                    const std::vector<bool>& inverted);
-
-// What keeps a table or a file of a design's response from being made with
-// a series: the components it has no parts for, and the networks' parts no
-// double holds. Without them the sum would leave out a group the amplifier
-// does drive.
-struct MissingParts
-{
-    std::vector<Unsuggested> unsuggested;
-    std::vector<Unsuggested> tooLarge;
-
-    bool any() const { return !unsuggested.empty() || !tooLarge.empty(); }
-};
-MissingParts missingParts(const Crossover& crossover, const std::vector<ComponentValue>& components,
-                          const std::vector<NetworkPart>& networks, Series series);
-
-// Components as their lines name them, each once and in the lines' order:
-// "Ниски Cn, Високи Rp".
-std::string namesOfComponents(std::vector<Unsuggested> components);
-
-// What a microphone at the listener measures of a design, as --spl and
-// --frd take it: the response of the exact values or, with `series`, of the
-// parts, with the polarity chosen for its sum. The drivers must outlive it.
-class DesignSound
-{
-public:
-    DesignSound(const Crossover& crossover, const Values& inputs,
-                const std::vector<ComponentValue>& components,
-                const std::vector<NetworkPart>& networks, const Drivers& drivers,
-                const Listening& listening, std::optional<Series> series);
-    DesignSound(const Crossover&, const Values&, const std::vector<ComponentValue>&,
-                const std::vector<NetworkPart>&, Drivers&&, const Listening&,
-                std::optional<Series>) = delete;
-    // The sound refers to the response it holds.
-    DesignSound(const DesignSound&) = delete;
-    DesignSound& operator=(const DesignSound&) = delete;
-
-    const Response& response() const { return m_response; }
-    const SoundResponse& sound() const { return m_sound; }
-    const std::vector<bool>& inverted() const { return m_inverted; }
-
-private:
-    Response m_response;
-    SoundResponse m_sound;
-    std::vector<bool> m_inverted;
-};
 
 // The response file --frd writes of a sum: comments naming the program, its
 // version and `commandLine`, then the points.

@@ -104,12 +104,12 @@ std::string driverNumbers(const DriverParameters& driver)
 class Netlist
 {
 public:
-    Netlist(const Crossover& crossover, const std::vector<ComponentValue>& components,
-            const std::vector<NetworkPart>& networks, std::optional<Series> series)
-        : m_crossover(crossover), m_networks(networks), m_series(series),
-          m_components(crossover.results.size() + networks.size(), nullptr)
+    explicit Netlist(const Evaluation& evaluation)
+        : m_evaluation(evaluation), m_crossover(evaluation.crossover()),
+          m_networks(evaluation.networks()),
+          m_components(m_crossover.results.size() + m_networks.size(), nullptr)
     {
-        for (const ComponentValue& component : components)
+        for (const ComponentValue& component : evaluation.components())
             m_components[component.order] = &component;
     }
 
@@ -134,14 +134,14 @@ private:
     void element(Group group, std::size_t order, char letter, std::string_view name,
                  const std::string& from, const std::string& to, double value, int shift);
     // A result or a network's part, commented with its line's name: its
-    // exact value or the parts of the series taken for it.
+    // exact value or the parts bought for it, each coil with its wire.
     void component(std::size_t order, const std::string& from, const std::string& to);
     void loudspeaker(Group group, const Values& inputs, const std::optional<Driver>& driver,
                      const std::string& terminal);
 
+    const Evaluation& m_evaluation;
     const Crossover& m_crossover;
     const std::vector<NetworkPart>& m_networks;
-    std::optional<Series> m_series;
     std::vector<const ComponentValue*> m_components; // by order
     std::string m_text;
     NetlistProblem m_problem;
@@ -162,37 +162,69 @@ void Netlist::component(std::size_t order, const std::string& from, const std::s
 {
     const ComponentValue& component = *m_components[order];
     const Group group = component.group;
-    const std::string comment =
-        "* " + std::string(caption(group)) + ' ' + std::string(component.label) + ' ' +
-        showResult(component.value, ".") + ' ' + std::string(unit(component.kind));
+    const PartsChoice& choice = m_evaluation.parts();
+    std::string comment = "* " + std::string(caption(group)) + ' ' + std::string(component.label) +
+                          ' ' + showResult(component.value, ".") + ' ' +
+                          std::string(unit(component.kind));
     const char letter = letterOf(component.kind);
     const int shift = exponentOf(component.kind);
-    if (!m_series) {
-        line(comment);
-        element(group, order, letter, component.label, from, to, component.value, shift);
-        return;
-    }
-    const std::optional<Suggestion> suggestion = suggest(component.value, *m_series);
-    if (!suggestion) {
+    const std::string label(component.label);
+    // Each part by its name and its value as written: a part bought in
+    // thousandths of the unit, so that no rounding adds digits.
+    struct Part
+    {
+        std::string name;
+        double written;
+        int shift;
+        double value; // in the component's unit
+    };
+    std::vector<Part> parts;
+    if (const std::optional<Bought>& bought = m_evaluation.bought()[order]) {
+        comment += ": " + boughtText(*bought, ".");
+        for (std::size_t i = 0; i < bought->size(); ++i) {
+            const double thousandths = double((*bought)[i]);
+            parts.push_back({label + (bought->size() == 1 ? ""
+                                      : i == 0            ? "a"
+                                                          : "b"),
+                             thousandths, shift - 3, thousandths / 1000});
+        }
+    } else if (choice.series || choice.chosen.contains(order)) {
         m_problem.unsuggested.push_back({group, order, component.label});
         return;
+    } else {
+        parts.push_back({label, component.value, shift, component.value});
     }
-    const std::vector<std::int64_t> parts = partsTaken(*suggestion);
-    // The parts are in thousandths of the component's unit.
-    if (parts.size() == 1) {
-        line(comment + ": " + valueText(parts[0], "."));
-        element(group, order, letter, component.label, from, to, double(parts[0]), shift - 3);
+    const double coilResistance = m_evaluation.design().coilResistance;
+    const bool wired = component.kind == Component::Coil && coilResistance > 0;
+    if (wired) {
+        comment += std::string(parts.size() == 1 ? ", с жицата си" : ", всяка с жицата си") + " (" +
+                   numberText(coilResistance, ".") + " Ом при 1 mH)";
+    }
+    line(comment);
+    // Capacitors add side by side; coils, their wires and resistors one
+    // after the other through nodes named after the component.
+    if (component.kind == Component::Capacitor) {
+        for (const Part& part : parts)
+            element(group, order, letter, part.name, from, to, part.written, part.shift);
         return;
     }
-    line(comment + ": " + pairText(*suggestion, "."));
-    const std::string label(component.label);
-    // Capacitors add side by side, coils and resistors one after the other.
-    const bool parallel = component.kind == Component::Capacitor;
-    const std::string middle = parallel ? to : nodeOf(group) + '_' + label;
-    line(std::string(1, letter) + '_' + nodeOf(group) + '_' + label + "a " + from + ' ' + middle +
-         ' ' + exponentText(double(parts[0]), shift - 3));
-    line(std::string(1, letter) + '_' + nodeOf(group) + '_' + label + "b " +
-         (parallel ? from : middle) + ' ' + to + ' ' + exponentText(double(parts[1]), shift - 3));
+    std::vector<std::pair<char, Part>> chain;
+    for (const Part& part : parts) {
+        chain.emplace_back(letter, part);
+        if (wired)
+            chain.emplace_back('R',
+                               Part{part.name, wireResistance(part.value, coilResistance), 0, 0});
+    }
+    const std::string middle = nodeOf(group) + '_' + label;
+    std::string node = from;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const std::string next = i + 1 == chain.size() ? to
+                                 : i == 0              ? middle
+                                                       : middle + '_' + std::to_string(i + 1);
+        const auto& [elementLetter, part] = chain[i];
+        element(group, order, elementLetter, part.name, node, next, part.written, part.shift);
+        node = next;
+    }
 }
 
 void Netlist::addGroup(Group group, const Values& inputs, const std::optional<Driver>& driver)
@@ -312,25 +344,26 @@ void Netlist::loudspeaker(Group group, const Values& inputs, const std::optional
 
 } // namespace
 
-std::variant<std::string, NetlistProblem>
-spiceNetlist(const Crossover& crossover, const Values& inputs,
-             const std::vector<ComponentValue>& components,
-             const std::vector<NetworkPart>& networks, const Drivers& drivers,
-             std::optional<Series> series, std::string_view commandLine)
+std::variant<std::string, NetlistProblem> spiceNetlist(const Evaluation& evaluation,
+                                                       std::string_view commandLine)
 {
+    const Crossover& crossover = evaluation.crossover();
+    const CrossoverDesign& design = evaluation.design();
     std::vector<Unsuggested> ignored;
-    const std::vector<Group> groups =
-        responseValues(crossover, inputs, components, networks, std::nullopt, ignored).groups;
-    Netlist netlist(crossover, components, networks, series);
+    const std::vector<Group> groups = takenValues(crossover, design.values, evaluation.components(),
+                                                  evaluation.networks(), {}, 0, ignored)
+                                          .groups;
+    Netlist netlist(evaluation);
     netlist.line("Brelkot: честотен разделител " +
                  std::to_string(decibelsPerOctave(crossover.slope)) + " dB / Oct");
     netlist.line("* " + escapedText(commandLine));
     netlist.line("* Схемата за SPICE (ngspice, LTspice): източник 1 V AC на възел in и всяка");
     netlist.line("* група от него през филтъра и мрежите си до високоговорителя си.");
-    if (series) {
+    if (const std::optional<Series> series = evaluation.parts().series) {
         netlist.line("* Стойностите: частите от " + std::string(name(*series)) +
-                     ", които взима --parts (двойка кондензатори");
-        netlist.line("* успоредно, бобини и резистори последователно).");
+                     (evaluation.parts().chosen.empty() ? ", които взима --parts (двойка"
+                                                        : ", избрани с --optimise (двойка"));
+        netlist.line("* кондензатори успоредно, бобини и резистори последователно).");
     } else {
         netlist.line("* Стойностите: точните резултати.");
     }
@@ -342,7 +375,7 @@ spiceNetlist(const Crossover& crossover, const Values& inputs,
     netlist.line("");
     netlist.line("Vin in 0 DC 0 AC 1");
     for (Group group : groups)
-        netlist.addGroup(group, inputs, drivers[indexOf(group)]);
+        netlist.addGroup(group, design.values, design.loudspeakers.drivers[indexOf(group)]);
     netlist.line("");
     netlist.line(".ac dec 100 10 40k");
     netlist.line(".end");

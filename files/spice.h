@@ -1,8 +1,7 @@
 #pragma once
 
-#include "networks.h"
+#include "evaluation.h"
 #include "partslist.h"
-#include "standardvalues.h"
 
 #include <optional>
 #include <string>
@@ -29,19 +28,17 @@ struct NetlistProblem
 // every component has a value, through its filter, the L-pad's Rs, and
 // across the line Rp, the notch, the Zobel and the loudspeaker, whose
 // terminal is the node `woofer`, `midrange` or `tweeter`; an AC sweep from
-// 10 Hz to 40 kHz ends it. Each of `components` (as designComponents() gives
-// them) is commented as its line names it and takes its exact value or, with
-// `series`, the parts --parts takes (a pair of capacitors in parallel, of
-// coils or resistors in series). A loudspeaker is its data sheet's Re and Le
+// 10 Hz to 40 kHz ends it. Each of the evaluation's components is commented
+// as its line names it and takes its exact value or the parts bought for it
+// (a pair of capacitors in parallel, of coils or resistors in series); each
+// coil has its wire's resistance in series, a resistor named after it
+// (R_woofer_L after L_woofer_L). A loudspeaker is its data sheet's Re and Le
 // in series with Res ∥ Lces ∥ Cmes, in its box where it has one; a measured
 // one without Re, the resistor of its |Z| at 1 kHz; a group without a
 // driver, the resistor of its Rвг. Each driver must have Re or a
 // measurement. Values are in exponent form with a point, whatever the locale.
-std::variant<std::string, NetlistProblem>
-spiceNetlist(const Crossover& crossover, const Values& inputs,
-             const std::vector<ComponentValue>& components,
-             const std::vector<NetworkPart>& networks, const Drivers& drivers,
-             std::optional<Series> series, std::string_view commandLine);
+std::variant<std::string, NetlistProblem> spiceNetlist(const Evaluation& evaluation,
+                                                       std::string_view commandLine);
 
 // Writes a netlist as the whole content of the file at `path`, replacing it
 // whole or not at all; on failure, why, in Bulgarian, naming the file.

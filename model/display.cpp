@@ -123,21 +123,26 @@ std::string showResult(double value, std::string_view decimalSeparator)
     return text;
 }
 
-std::string oneDecimalText(double value, std::string_view decimalSeparator)
+std::string decimalsText(double value, int decimals, std::string_view decimalSeparator)
 {
     if (std::isnan(value))
         return "-";
     if (std::isinf(value))
         return value < 0 ? "−∞" : "∞";
     char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1)
-            .ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
     // What rounds to zero has no sign.
     const bool zero = std::all_of(buffer, end, [](char c) { return c == '0' || c == '.'; });
     std::string digits(buffer, end);
-    digits.replace(digits.size() - 2, 1, decimalSeparator);
+    digits.replace(digits.size() - std::size_t(decimals) - 1, 1, decimalSeparator);
     return (value < 0 && !zero ? "−" : "") + digits;
+}
+
+std::string oneDecimalText(double value, std::string_view decimalSeparator)
+{
+    return decimalsText(value, 1, decimalSeparator);
 }
 
 namespace {

@@ -15,9 +15,11 @@ std::string numberText(double value, std::string_view decimalSeparator);
 // What an output box shows for a computed value.
 std::string showResult(double value, std::string_view decimalSeparator);
 
-// A signed figure to one decimal, as levels and deviations show: "−3.0",
-// "3.5", "0.0" (never "−0.0"), with "−" for minus; "−∞" for minus infinity
-// and "-" for a figure that is none.
+// A signed figure to `decimals` (at least 1) decimals: "−3.0", "3.50",
+// "0.0" (never "−0.0"), with "−" for minus; "−∞" for minus infinity and "-"
+// for a figure that is none.
+std::string decimalsText(double value, int decimals, std::string_view decimalSeparator);
+// To one decimal, as levels and deviations show.
 std::string oneDecimalText(double value, std::string_view decimalSeparator);
 
 // A text from outside the program as a message may show it: control

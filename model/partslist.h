@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,17 @@ struct PartToOrder
     bool operator==(const PartToOrder&) const = default;
 };
 
+// The parts bought for one component, in thousandths of its unit: one value
+// of a series, or a pair, the larger first, whose values add (capacitors side
+// by side, coils and resistors one after the other).
+using Bought = std::vector<std::int64_t>;
+
+// "27", or a pair "18 + 10".
+std::string boughtText(const Bought& parts, std::string_view decimalSeparator);
+
 // The parts taken for one result: the pair where there is one and it comes
 // strictly nearer than the single value, else the single value.
-std::vector<std::int64_t> partsTaken(const Suggestion& suggestion);
+Bought partsTaken(const Suggestion& suggestion);
 
 // One component value of a design as its lines list it: a result of the
 // window's filter, or a part of a network added between the filter and the
@@ -55,10 +64,14 @@ struct Unsuggested
     auto operator<=>(const Unsuggested&) const = default;
 };
 
+// Components as their lines name them, each once and in the lines' order:
+// "Ниски Cn, Високи Rp".
+std::string namesOfComponents(std::vector<Unsuggested> components);
+
 // The parts for the components of one design, for a stereo pair of
-// loudspeakers: for each component the parts partsTaken takes, each
-// distinct part once, capacitors first, then coils, then resistors, each by
-// value. `unsuggested` gets the components outside the range where parts are
-// suggested.
-std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& components, Series series,
+// loudspeakers: for each component the parts bought for it (`bought`, by
+// order), each distinct part once, capacitors first, then coils, then
+// resistors, each by value. `unsuggested` gets the components without parts.
+std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& components,
+                                      const std::vector<std::optional<Bought>>& bought,
                                       std::vector<Unsuggested>& unsuggested);

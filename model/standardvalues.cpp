@@ -29,13 +29,6 @@ std::vector<std::int64_t> valuesOf(std::span<const int> decade)
     return values;
 }
 
-const std::vector<std::int64_t>& values(Series series)
-{
-    static const std::array<std::vector<std::int64_t>, 3> all = {valuesOf(e6), valuesOf(e12),
-                                                                 valuesOf(e24)};
-    return all[static_cast<std::size_t>(series)];
-}
-
 // A result held exactly, to be compared with whole numbers of thousandths:
 // a double is a binary fraction, so "exactly halfway" is decided on its
 // exact value, never on a rounded product.
@@ -120,6 +113,13 @@ double deviation(std::int64_t thousandths, double value)
 
 } // namespace
 
+const std::vector<std::int64_t>& seriesValues(Series series)
+{
+    static const std::array<std::vector<std::int64_t>, 3> all = {valuesOf(e6), valuesOf(e12),
+                                                                 valuesOf(e24)};
+    return all[static_cast<std::size_t>(series)];
+}
+
 std::string_view name(Series series)
 {
     switch (series) {
@@ -149,7 +149,7 @@ std::optional<Suggestion> suggest(double value, Series series)
     const Exact x(value);
     if (x.compare(smallestSuggested) > 0 || x.compare(largestSuggested) < 0)
         return std::nullopt;
-    const std::vector<std::int64_t>& all = values(series);
+    const std::vector<std::int64_t>& all = seriesValues(series);
 
     // The values next to the result on either side; the larger on a tie.
     const std::int64_t least = x.whole() ? x.floor() : x.floor() + 1; // the least sum not below

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The standard values capacitors and coils are sold in: the IEC 60063
 // series E6, E12 and E24, six, twelve and twenty-four values a decade.
@@ -22,6 +23,9 @@ std::optional<Series> seriesOfName(std::string_view text);
 // included, and from the values of the series in that range.
 inline constexpr std::int64_t smallestSuggested = 10;     // in thousandths
 inline constexpr std::int64_t largestSuggested = 1000000; // in thousandths
+
+// Every value of the series from 0.01 to 1000, in thousandths, ascending.
+const std::vector<std::int64_t>& seriesValues(Series series);
 
 // What to buy for one result: the nearest single value of the series, and
 // where that is more than 2 % off the result, the best two values of the

@@ -8,8 +8,7 @@
 
 #include "commandline.h"
 #include "design.h"
-#include "partslist.h"
-#include "response.h"
+#include "evaluation.h"
 #include "standardvalues.h"
 #include "tables.h"
 
@@ -28,8 +27,8 @@ namespace {
 Repeated repeatedBy(const DriverSet* drivers, bool sound)
 {
     if (!drivers)
-        return {{}, {}, {}, sound};
-    return {drivers->measuredPaths(), drivers->responsePaths(), drivers->listening(), sound};
+        return {{}, {}, sound};
+    return {drivers->measuredPaths(), drivers->responsePaths(), sound};
 }
 
 } // namespace
@@ -122,7 +121,7 @@ void CrossoverWindow::entryChanged(std::size_t input)
 void CrossoverWindow::calculate()
 {
     const std::string separator = decimalSeparator();
-    Calculation calculation = m_model->calculate(separator);
+    const Calculation calculation = m_model->calculate(separator);
     const Crossover& crossover = m_model->crossover();
     for (const ResultValue& result : calculation.results) {
         QLineEdit* box = m_controls.results[result.result];
@@ -132,13 +131,12 @@ void CrossoverWindow::calculate()
         box->setToolTip(suggestion);
         box->setAccessibleDescription(suggestion);
     }
-    const bool overflowed = calculation.overflowed;
-    m_last = LastCalculation{m_model->values(), std::move(calculation), separator};
+    m_last = LastCalculation{m_model->values(), separator};
     m_copyResults->setEnabled(true);
     m_showResponse->setEnabled(true);
     if (m_response)
         drawResponse();
-    if (overflowed)
+    if (calculation.overflowed)
         showErrorMessage(this, resultTooLargeMessage);
 }
 
@@ -164,30 +162,21 @@ void CrossoverWindow::copyResults()
 {
     if (!m_last)
         return;
-    const Crossover& crossover = m_model->crossover();
     // What the copied command line gives, and so prints.
-    const Loudspeakers loudspeakers = repeatable(
-        crossover, m_last->values, m_drivers ? m_drivers->loudspeakers() : Loudspeakers());
-    const std::vector<NetworkPart> networks =
-        networkParts(crossover, m_last->values, loudspeakers.drivers, loudspeakers.networks);
-    const std::vector<ComponentValue> components =
-        designComponents(crossover, m_last->calculation, networks, m_last->decimalSeparator);
+    const CrossoverDesign design = repeatable(lastDesign());
     const Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
+    const Evaluation evaluation(design, PartsChoice{windowSeries, {}}, m_last->decimalSeparator);
     std::string printed;
     if (!repeated.sound) {
-        printed = resultLines(components, windowSeries, m_last->decimalSeparator);
-    } else if (!missingParts(crossover, components, networks, windowSeries).any()) {
+        printed = resultLines(evaluation.components(), windowSeries, m_last->decimalSeparator);
+    } else if (!evaluation.missing().any() && !evaluation.response().groups().empty()) {
         // As --spl prints it: nothing where a part is missing or a figure is
         // too large, which the command line names on standard error.
-        const DesignSound design(crossover, m_last->values, components, networks,
-                                 loudspeakers.drivers, repeated.listening, windowSeries);
-        if (!design.response().groups().empty())
-            printed = soundLines(design.sound(), design.inverted(), m_last->decimalSeparator)
-                          .value_or(std::string());
+        printed = soundLines(evaluation.sound(), evaluation.inverted(), m_last->decimalSeparator)
+                      .value_or(std::string());
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(
-        commandLineFor(crossover.slope, m_last->values, windowSeries, loudspeakers, repeated) +
-        '\n' + printed));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(commandLineFor(design, windowSeries, repeated) + '\n' + printed));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -211,11 +200,15 @@ void CrossoverWindow::showResponse()
     m_response->activateWindow();
 }
 
+CrossoverDesign CrossoverWindow::lastDesign() const
+{
+    return m_drivers ? m_drivers->designOf(slope(), m_last->values)
+                     : CrossoverDesign{slope(), m_last->values};
+}
+
 void CrossoverWindow::drawResponse()
 {
-    m_response->setSource({m_model->crossover().slope, m_last->values, m_last->calculation,
-                           m_drivers ? m_drivers->loudspeakers() : Loudspeakers(),
-                           repeatedBy(m_drivers, false)});
+    m_response->setSource({lastDesign(), repeatedBy(m_drivers, false)});
 }
 
 ResponseKind CrossoverWindow::responseKind() const

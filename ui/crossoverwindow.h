@@ -12,6 +12,7 @@
 #include <vector>
 
 class DriverSet;
+struct CrossoverDesign;
 class QAction;
 enum class ResponseKind;
 class QLineEdit;
@@ -111,6 +112,8 @@ private:
     void copyResults();
     void showResponse();
     void drawResponse();
+    // The last Calculate's values with the run's loudspeakers.
+    CrossoverDesign lastDesign() const;
     // The view of the response shown, or to be shown when it opens.
     ResponseKind responseKind() const;
     void responseKindChanged(ResponseKind kind);
@@ -128,11 +131,10 @@ private:
     QPointer<ResponseWindow> m_response;
     DriverSet* m_drivers = nullptr;
     bool m_redrawPending = false;
-    // What the last Calculate took and gave, for Copy to write out when asked.
+    // What the last Calculate took, for Copy to write out when asked.
     struct LastCalculation
     {
         Values values;
-        Calculation calculation;
         std::string decimalSeparator;
     };
     std::optional<LastCalculation> m_last;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design.h"
+#include "evaluation.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,12 @@ public:
     NetworkChoices networks() const { return m_networks; }
     // The drivers the response takes, with the networks chosen.
     Loudspeakers loudspeakers() const { return {driversOf(m_entries), m_networks}; }
+    // The design of a calculator window's values with these loudspeakers,
+    // heard where the listener is.
+    CrossoverDesign designOf(Slope slope, const Values& values) const
+    {
+        return {slope, values, loudspeakers(), m_listening};
+    }
     // Where each group's measured impedance was read from, for the command
     // line that repeats the design: its path when loaded in this run, its
     // name when it came with a design file.

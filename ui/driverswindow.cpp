@@ -7,6 +7,7 @@
 #include "ui_driverswindow.h"
 
 #include "display.h"
+#include "evaluation.h"
 #include "frd.h"
 #include "messages.h"
 #include "zma.h"
@@ -82,6 +83,20 @@ std::vector<std::string> missingNetworks(const DriverParameters& d, NetworkChoic
     if (choices.zobel && !takesZobel(d))
         missing.push_back("Зобел: нужни са Re и Le над 0");
     return missing;
+}
+
+// What a rule of the data sheet's numbers means in the window.
+QString ruleText(DriverRule rule)
+{
+    switch (rule) {
+    case DriverRule::ResonanceWhole:
+        return QStringLiteral("fs, Qes и Qms се вземат само заедно.");
+    case DriverRule::BoxWhole:
+        return QStringLiteral("Vas и Vb се вземат само заедно.");
+    case DriverRule::BoxWithResonance:
+        break;
+    }
+    return QStringLiteral("Кутията се взема само с fs, Qes и Qms.");
 }
 
 // A measured file's line: its name, range and point count.
@@ -391,13 +406,15 @@ void DriversWindow::showNetworks()
 {
     const std::string separator = decimalSeparator();
     const Loudspeakers loudspeakers = m_drivers->loudspeakers();
+    std::optional<CrossoverDesign> design;
+    std::optional<Evaluation> evaluation;
+    if (m_crossover) {
+        design = m_drivers->designOf(m_crossover->slope, m_values);
+        evaluation.emplace(*design, PartsChoice{}, separator);
+    }
     const std::vector<NetworkPart> parts =
-        m_crossover
-            ? networkParts(*m_crossover, m_values, loudspeakers.drivers, loudspeakers.networks)
-            : std::vector<NetworkPart>();
-    const bool everySensitivity =
-        m_crossover &&
-        referenceSensitivity(*m_crossover, m_values, loudspeakers.drivers).has_value();
+        evaluation ? evaluation->networks() : std::vector<NetworkPart>();
+    const bool everySensitivity = evaluation && evaluation->reference();
     for (Group group : allGroups) {
         QList<QStringList> rows;
         QStringList lines;
@@ -426,13 +443,8 @@ void DriversWindow::showNetworks()
             if (!loudspeakers.networks.any())
                 lines << QStringLiteral("Не е избрана корекция.");
         }
-        const DriverParameters& p = entry.parameters;
-        if ((p.fs || p.qes || p.qms) && !p.hasResonance())
-            lines << QStringLiteral("fs, Qes и Qms се вземат само заедно.");
-        if ((p.vas || p.vb) && !p.hasBox())
-            lines << QStringLiteral("Vas и Vb се вземат само заедно.");
-        else if (p.hasBox() && !p.hasResonance())
-            lines << QStringLiteral("Кутията се взема само с fs, Qes и Qms.");
+        for (DriverRule rule : brokenRules(entry.parameters))
+            lines << ruleText(rule);
         if (!entry.response.points.empty() && !entry.given())
             lines << QStringLiteral("Характеристиката се взема само с Re или измерен импеданс.");
         const GroupControls& controls = m_groups[indexOf(group)];

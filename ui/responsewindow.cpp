@@ -58,33 +58,19 @@ std::size_t formatOf(const QString& path, std::size_t chosen)
     return chosen;
 }
 
-// A design's components as the command line lists them, with its networks'
-// parts; and why no file of its response can be made with the windows'
-// series, where it cannot.
-struct Parts
+// Why no file of a design's response can be made with the windows' series,
+// or nothing where it can.
+std::optional<std::string> missingFrom(const Evaluation& evaluation)
 {
-    std::vector<NetworkPart> networks;
-    std::vector<ComponentValue> components;
-    std::optional<std::string> missing;
-};
-
-Parts partsOf(const ResponseSource& source)
-{
-    const Crossover& described = crossover(source.slope);
-    const Loudspeakers& loudspeakers = source.loudspeakers;
-    Parts parts;
-    parts.networks =
-        networkParts(described, source.values, loudspeakers.drivers, loudspeakers.networks);
     const std::string separator = decimalSeparator();
-    parts.components = designComponents(described, source.calculation, parts.networks, separator);
-    const MissingParts missing =
-        missingParts(described, parts.components, parts.networks, windowSeries);
+    const MissingParts& missing = evaluation.missing();
     std::string why;
     const auto add = [&why](const std::string& reason) {
         why += (why.empty() ? "" : "; ") + reason;
     };
-    if (std::none_of(allGroups.begin(), allGroups.end(),
-                     [&](Group group) { return described.given(group, source.values); }))
+    if (std::none_of(allGroups.begin(), allGroups.end(), [&](Group group) {
+            return evaluation.crossover().given(group, evaluation.design().values);
+        }))
         add("няма изчислена група");
     if (!missing.unsuggested.empty())
         add("няма стандартни стойности от " + valueText(smallestSuggested, separator) + " до " +
@@ -92,16 +78,16 @@ Parts partsOf(const ResponseSource& source)
             namesOfComponents(missing.unsuggested));
     if (!missing.tooLarge.empty())
         add("твърде голяма стойност за " + namesOfComponents(missing.tooLarge));
-    if (!why.empty())
-        parts.missing = why;
-    return parts;
+    if (why.empty())
+        return std::nullopt;
+    return why;
 }
 
 std::string commandLineOf(const ResponseSource& source, bool sound)
 {
     Repeated repeated = source.repeated;
     repeated.sound = sound;
-    return commandLineFor(source.slope, source.values, windowSeries, source.loudspeakers, repeated);
+    return commandLineFor(source.design, windowSeries, repeated);
 }
 
 // A file's content, or why it cannot be made.
@@ -114,14 +100,11 @@ struct Made
 // The sum a microphone measures, as --frd writes it.
 Made sumFile(const ResponseSource& source)
 {
-    const Parts parts = partsOf(source);
-    if (parts.missing)
-        return {{}, parts.missing};
-    const DesignSound design(crossover(source.slope), source.values, parts.components,
-                             parts.networks, source.loudspeakers.drivers, source.repeated.listening,
-                             windowSeries);
+    const Evaluation evaluation(source.design, PartsChoice{windowSeries, {}}, decimalSeparator());
+    if (const std::optional<std::string> missing = missingFrom(evaluation))
+        return {{}, missing};
     const std::optional<std::vector<ResponsePoint>> sum =
-        soundSum(design.sound(), design.inverted());
+        soundSum(evaluation.sound(), evaluation.inverted());
     if (!sum)
         return {{}, "сумата е твърде голяма"};
     return {sumFileText(*sum, commandLineOf(source, true)), std::nullopt};
@@ -130,12 +113,10 @@ Made sumFile(const ResponseSource& source)
 // The crossover as --spice writes it, with the windows' series.
 Made netlistFile(const ResponseSource& source, bool sound)
 {
-    const Parts parts = partsOf(source);
-    if (parts.missing)
-        return {{}, parts.missing};
-    auto netlist =
-        spiceNetlist(crossover(source.slope), source.values, parts.components, parts.networks,
-                     source.loudspeakers.drivers, windowSeries, commandLineOf(source, sound));
+    const Evaluation evaluation(source.design, PartsChoice{windowSeries, {}}, decimalSeparator());
+    if (const std::optional<std::string> missing = missingFrom(evaluation))
+        return {{}, missing};
+    auto netlist = spiceNetlist(evaluation, commandLineOf(source, sound));
     if (const NetlistProblem* problem = std::get_if<NetlistProblem>(&netlist)) {
         std::vector<Unsuggested> named = problem->unsuggested;
         named.insert(named.end(), problem->outOfRange.begin(), problem->outOfRange.end());
@@ -217,15 +198,11 @@ void ResponseWindow::drawShown()
     bool& drawn = m_drawn[std::size_t(shown)];
     if (!m_source || drawn)
         return;
-    const Crossover& described = crossover(m_source->slope);
-    const Loudspeakers& loudspeakers = m_source->loudspeakers;
-    std::vector<Unsuggested> unsuggested;
-    view(shown)->setPlot(
-        shown == ResponseKind::Sound
-            ? soundPlot(described, m_source->values, m_source->calculation, loudspeakers,
-                        m_source->repeated.listening, windowSeries, loudspeakers.any(), unsuggested)
-            : responsePlot(described, m_source->values, m_source->calculation, loudspeakers,
-                           windowSeries, loudspeakers.any(), unsuggested));
+    const CrossoverDesign& design = m_source->design;
+    const bool withLoad = design.loudspeakers.any();
+    const PartsChoice parts{windowSeries, {}};
+    view(shown)->setPlot(shown == ResponseKind::Sound ? soundPlot(design, parts, withLoad)
+                                                      : responsePlot(design, parts, withLoad));
     drawn = true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "commandline.h"
-#include "crossover.h"
-#include "networks.h"
+#include "evaluation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,13 +20,10 @@ class ResponseWindow;
 
 // What the response window shows and saves: its calculator window's last
 // Calculate with the run's loudspeakers, and what the command line that
-// repeats it takes beyond the values.
+// repeats it takes beyond the design.
 struct ResponseSource
 {
-    Slope slope;
-    Values values;
-    Calculation calculation;
-    Loudspeakers loudspeakers;
+    CrossoverDesign design;
     Repeated repeated;
 };
 

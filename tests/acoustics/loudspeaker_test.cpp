@@ -1,3 +1,4 @@
+#include "evaluation.h"
 #include "response.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ Response responseOf(const Design& design)
     const std::vector<NetworkPart> networks =
         networkParts(described, design.values, design.drivers, design.networks);
     std::vector<Unsuggested> none;
-    ResponseValues taken = responseValues(
+    ResponseValues taken = takenValues(
         described, design.values,
         designComponents(described, described.calculate(design.values, "."), networks, "."),
-        networks, std::nullopt, none);
-    for (double& value : taken.values)
-        value *= exactParts;
+        networks, {}, 0, none);
+    for (std::size_t i = 0; i < described.results.size(); ++i)
+        taken.values[i].value *= exactParts;
     return Response(described, std::move(taken), design.values, design.drivers,
                     referenceSensitivity(described, design.values, design.drivers));
 }

@@ -1,3 +1,4 @@
+#include "evaluation.h"
 #include "response.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,13 @@ Response responseOf(const Design& design)
     const Crossover& described = crossover(design.slope);
     std::vector<Unsuggested> unsuggested;
     ResponseValues taken =
-        responseValues(described, design.values,
-                       componentValues(described, described.calculate(design.values, ".")), {},
-                       std::nullopt, unsuggested);
+        takenValues(described, design.values,
+                    componentValues(described, described.calculate(design.values, ".")), {}, {}, 0,
+                    unsuggested);
     for (std::size_t i = 0; i < taken.values.size(); ++i) {
-        taken.values[i] *= design.scale;
+        taken.values[i].value *= design.scale;
         if (described.results[i].label == design.changed)
-            taken.values[i] *= design.factor;
+            taken.values[i].value *= design.factor;
     }
     return Response(described, std::move(taken), design.values);
 }

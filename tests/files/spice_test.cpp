@@ -70,28 +70,11 @@ struct Row
     std::optional<Series> series;
     // The drivers as the circuit is to model them, where not as given.
     const Drivers* modelled = nullptr;
+    double coilResistance = 0;
     // A line break or an .end in it would change the circuit if it reached
     // a line of its own.
     std::string commandLine = "brelkot --slope 12\nR_extra in 0 1\n.end";
 };
-
-// A design's networks and the lines of its components.
-struct Calculated
-{
-    const Crossover& crossover;
-    std::vector<NetworkPart> networks;
-    std::vector<ComponentValue> components;
-};
-
-Calculated calculated(Slope slope, const Drivers& drivers, NetworkChoices choices)
-{
-    const Crossover& crossover = ::crossover(slope);
-    const Calculation calculation = crossover.calculate(example, ".");
-    std::vector<NetworkPart> networks = networkParts(crossover, example, drivers, choices);
-    std::vector<ComponentValue> components =
-        designComponents(crossover, calculation, networks, ".");
-    return {crossover, std::move(networks), std::move(components)};
-}
 
 std::string nodeOf(Group group)
 {
@@ -115,16 +98,15 @@ class SpiceTest : public TempFolderTest, public testing::WithParamInterface<Row>
 TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
 {
     const Row& row = GetParam();
-    const Calculated d = calculated(row.slope, row.drivers, row.networks);
-    const auto netlist = spiceNetlist(d.crossover, example, d.components, d.networks, row.drivers,
-                                      row.series, row.commandLine);
+    const CrossoverDesign design{
+        row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
+    const auto netlist = spiceNetlist(Evaluation(design, {row.series, {}}), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
-    const Drivers& modelled = row.modelled ? *row.modelled : row.drivers;
-    std::vector<Unsuggested> unsuggested;
-    const Response response(
-        d.crossover,
-        responseValues(d.crossover, example, d.components, d.networks, row.series, unsuggested),
-        example, modelled, referenceSensitivity(d.crossover, example, modelled));
+    CrossoverDesign modelled = design;
+    if (row.modelled)
+        modelled.loudspeakers.drivers = *row.modelled;
+    const Evaluation model(modelled, {row.series, {}});
+    const Response& response = model.response();
     ASSERT_EQ(response.groups().size(), 3u);
 
     // The netlist as written, with a run that writes every node's voltage
@@ -194,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ClosedBox", Slope::Second, closedBox, all, std::nullopt},
         Row{"ResistorsE12", Slope::Third, resistors, none, Series::E12},
         Row{"NetworksE12", Slope::Second, dataSheets, {.zobel = true, .lpad = true}, Series::E12},
-        Row{"Measured", Slope::Second, measured, all, std::nullopt, &measuredAsCircuit}),
+        Row{"Measured", Slope::Second, measured, all, std::nullopt, &measuredAsCircuit},
+        Row{.name = "CoilWireE12",
+            .slope = Slope::Third,
+            .drivers = dataSheets,
+            .networks = {.zobel = true, .lpad = true},
+            .series = Series::E12,
+            .coilResistance = 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Unwritable
@@ -218,9 +206,8 @@ class UnwritableTest : public testing::TestWithParam<Unwritable>
 TEST_P(UnwritableTest, NamesWhatCannotBeWritten)
 {
     const Unwritable& row = GetParam();
-    const Calculated d = calculated(Slope::Second, row.drivers, row.networks);
-    const auto netlist = spiceNetlist(d.crossover, example, d.components, d.networks, row.drivers,
-                                      row.series, "brelkot");
+    const CrossoverDesign design{Slope::Second, example, {row.drivers, row.networks}};
+    const auto netlist = spiceNetlist(Evaluation(design, {row.series, {}}), "brelkot");
     ASSERT_TRUE(std::holds_alternative<NetlistProblem>(netlist));
     EXPECT_EQ(std::get<NetlistProblem>(netlist), row.problem);
 }

@@ -1,0 +1,689 @@
+#include "optimiser.h"
+
+#include <nlopt.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Runs task(0) to task(count − 1) on every core; each task keeps its result
+// in a place of its own, so that they are the same whatever the cores.
+template <typename Task> void onEveryCore(std::size_t count, const Task& task)
+{
+    const std::size_t workers =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            task(i);
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t w = 1; w < workers; ++w)
+        threads.emplace_back(work);
+    work();
+}
+
+// 10 log10 of a squared magnitude: a level in dB, kept finite at 0.
+double levelOfNorm(double norm)
+{
+    return 10 * std::log10(std::max(norm, 1e-300));
+}
+
+// A component of one part at `value`, its coil's wire as fitted() gives it.
+Fitted single(Component kind, double value, double coilResistance)
+{
+    return {value, kind == Component::Coil ? wireResistance(value, coilResistance) : 0};
+}
+
+// What stays fixed while the parts change: each group's circuit, its
+// loudspeaker's load and what the listener hears of it at every frequency
+// (the deviation's, then the third-octaves the polarity is chosen at), and
+// the intents.
+class Problem
+{
+public:
+    Problem(const Evaluation& evaluation, const Aims& aims);
+
+    std::size_t groupCount() const { return m_settings.size(); }
+    const std::vector<Fitted>& values() const { return m_values; }
+
+    // A group's pressure at every frequency, with the components at `values`.
+    void pressures(std::size_t group, const std::vector<Fitted>& values,
+                   std::vector<Complex>& out) const;
+    // Σ e² over the deviation's frequencies of a group's pressures.
+    double groupError(std::size_t group, const std::vector<Complex>& pressures) const;
+    // Which loudspeakers --spl's rule connects the other way round.
+    std::vector<bool> polarity(const std::vector<const std::vector<Complex>*>& pressures,
+                               PolarityTargets& scratch) const;
+    // Σ e² of the sum with the loudspeakers connected as `inverted` says.
+    double sumError(const std::vector<const std::vector<Complex>*>& pressures,
+                    const std::vector<bool>& inverted) const;
+    // The deviations from the errors.
+    Deviation deviation(const std::vector<double>& groupErrors, double sumError) const;
+    double total(const std::vector<double>& groupErrors, double sumError) const;
+
+private:
+    struct Setting
+    {
+        Circuit circuit;
+        std::vector<Complex> loads, heard; // at every frequency
+        std::vector<double> intendedMagnitudes, intendedLevels;
+    };
+
+    std::vector<Group> m_groups;
+    std::vector<double> m_frequencies;
+    std::size_t m_told; // the deviation's frequencies, the first of them
+    std::vector<Setting> m_settings;
+    std::vector<bool> m_intendedInverted;
+    std::vector<double> m_intendedSumMagnitudes, m_intendedSumLevels;
+    double m_levelMagnitude;
+    std::vector<Fitted> m_values;
+};
+
+Problem::Problem(const Evaluation& evaluation, const Aims& aims)
+{
+    const Response& response = evaluation.response();
+    const Crossover& crossover = evaluation.crossover();
+    const Values& inputs = evaluation.design().values;
+    m_groups = response.groups();
+    m_frequencies = deviationFrequencies(aims.band.value_or(deviationBand(crossover, inputs)));
+    m_told = m_frequencies.size();
+    m_frequencies.insert(m_frequencies.end(), thirdOctaves.begin(), thirdOctaves.end());
+    m_levelMagnitude =
+        std::pow(10.0, aims.targetLevel.value_or(evaluation.reference().value_or(0)) / 20);
+    m_values = response.values();
+
+    // The window's own filters at their exact values, ideal coils, into
+    // resistors of their Rвг.
+    std::vector<Unsuggested> none;
+    const Response intended(crossover,
+                            takenValues(crossover, inputs,
+                                        componentValues(crossover, evaluation.calculation()), {},
+                                        {}, 0, none),
+                            inputs);
+    const SoundResponse& sound = evaluation.sound();
+    PolarityTargets intents;
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+        const std::size_t place =
+            std::size_t(std::find(intended.groups().begin(), intended.groups().end(), m_groups[i]) -
+                        intended.groups().begin());
+        Setting setting{response.circuit(i), {}, {}, {}, {}};
+        for (std::size_t k = 0; k < m_frequencies.size(); ++k) {
+            const double frequency = m_frequencies[k];
+            setting.loads.push_back(response.loudspeakerImpedance(i, frequency));
+            setting.heard.push_back(sound.heard(i, frequency));
+            const Complex intent = intended.transfer(place, frequency) * m_levelMagnitude;
+            if (k < m_told) {
+                setting.intendedMagnitudes.push_back(std::abs(intent));
+                setting.intendedLevels.push_back(levelOfNorm(std::norm(intent)));
+            } else {
+                intents.pressures[k - m_told].push_back(intent);
+            }
+        }
+        m_settings.push_back(std::move(setting));
+    }
+    for (std::size_t k = 0; k < thirdOctaves.size(); ++k)
+        intents.levels[k] = powerSum(intents.pressures[k]);
+    m_intendedInverted = choosePolarity(m_groups, intents);
+    for (std::size_t k = 0; k < m_told; ++k) {
+        Complex sum = 0;
+        for (std::size_t i = 0; i < m_groups.size(); ++i) {
+            const Complex intent =
+                intended.transfer(std::size_t(std::find(intended.groups().begin(),
+                                                        intended.groups().end(), m_groups[i]) -
+                                              intended.groups().begin()),
+                                  m_frequencies[k]) *
+                m_levelMagnitude;
+            sum += m_intendedInverted[i] ? -intent : intent;
+        }
+        m_intendedSumMagnitudes.push_back(std::abs(sum));
+        m_intendedSumLevels.push_back(levelOfNorm(std::norm(sum)));
+    }
+}
+
+void Problem::pressures(std::size_t group, const std::vector<Fitted>& values,
+                        std::vector<Complex>& out) const
+{
+    const Setting& setting = m_settings[group];
+    out.resize(m_frequencies.size());
+    // As SoundResponse::pressure: the transfer times what is heard.
+    for (std::size_t k = 0; k < m_frequencies.size(); ++k) {
+        const Solved source = solve(setting.circuit, values, setting.loads[k], m_frequencies[k]);
+        out[k] = 1.0 / source.voltage * setting.heard[k];
+    }
+}
+
+double Problem::groupError(std::size_t group, const std::vector<Complex>& pressures) const
+{
+    const Setting& setting = m_settings[group];
+    double sum = 0;
+    for (std::size_t k = 0; k < m_told; ++k) {
+        const double norm = std::norm(pressures[k]);
+        const double weight =
+            std::max(std::sqrt(norm), setting.intendedMagnitudes[k]) / m_levelMagnitude;
+        const double error = weight * (levelOfNorm(norm) - setting.intendedLevels[k]);
+        sum += error * error;
+    }
+    return sum;
+}
+
+std::vector<bool> Problem::polarity(const std::vector<const std::vector<Complex>*>& pressures,
+                                    PolarityTargets& scratch) const
+{
+    for (std::size_t k = 0; k < thirdOctaves.size(); ++k) {
+        std::vector<Complex>& each = scratch.pressures[k];
+        each.clear();
+        for (const std::vector<Complex>* group : pressures)
+            each.push_back((*group)[m_told + k]);
+        scratch.levels[k] = powerSum(each);
+    }
+    return choosePolarity(m_groups, scratch);
+}
+
+double Problem::sumError(const std::vector<const std::vector<Complex>*>& pressures,
+                         const std::vector<bool>& inverted) const
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < m_told; ++k) {
+        Complex total = 0;
+        for (std::size_t i = 0; i < pressures.size(); ++i)
+            total += inverted[i] ? -(*pressures[i])[k] : (*pressures[i])[k];
+        const double norm = std::norm(total);
+        const double weight =
+            std::max(std::sqrt(norm), m_intendedSumMagnitudes[k]) / m_levelMagnitude;
+        const double error = weight * (levelOfNorm(norm) - m_intendedSumLevels[k]);
+        sum += error * error;
+    }
+    return sum;
+}
+
+Deviation Problem::deviation(const std::vector<double>& groupErrors, double sumError) const
+{
+    Deviation deviation{{}, std::sqrt(sumError / double(m_told)), total(groupErrors, sumError)};
+    for (double error : groupErrors)
+        deviation.groups.push_back(std::sqrt(error / double(m_told)));
+    return deviation;
+}
+
+double Problem::total(const std::vector<double>& groupErrors, double sumError) const
+{
+    double sum = sumError;
+    for (double error : groupErrors)
+        sum += error;
+    return std::sqrt(sum / double(m_told));
+}
+
+// One search's components and what it knows of them: each group's
+// pressures and error, kept while one part at a time is tried.
+class State
+{
+public:
+    State(const Problem& problem, std::vector<Fitted> values)
+        : m_problem(problem), m_values(std::move(values)), m_pressures(problem.groupCount()),
+          m_errors(problem.groupCount()), m_pointers(problem.groupCount())
+    {
+        setAll(m_values);
+    }
+
+    const std::vector<Fitted>& values() const { return m_values; }
+    double total() const { return m_total; }
+
+    // Every component at once.
+    double setAll(const std::vector<Fitted>& values)
+    {
+        m_values = values;
+        for (std::size_t i = 0; i < m_pressures.size(); ++i) {
+            m_problem.pressures(i, m_values, m_pressures[i]);
+            m_errors[i] = m_problem.groupError(i, m_pressures[i]);
+        }
+        m_total = withGroup(0, m_pressures[0], m_errors[0]);
+        return m_total;
+    }
+    // The deviation with one component of `group` at `value`, kept or not.
+    double tried(std::size_t group, std::size_t order, Fitted value)
+    {
+        const Fitted kept = m_values[order];
+        m_values[order] = value;
+        m_problem.pressures(group, m_values, m_trial);
+        m_values[order] = kept;
+        return withGroup(group, m_trial, m_problem.groupError(group, m_trial));
+    }
+    void set(std::size_t group, std::size_t order, Fitted value)
+    {
+        m_values[order] = value;
+        m_problem.pressures(group, m_values, m_pressures[group]);
+        m_errors[group] = m_problem.groupError(group, m_pressures[group]);
+        m_total = withGroup(group, m_pressures[group], m_errors[group]);
+    }
+
+private:
+    // The whole deviation with `group` at these pressures and error.
+    double withGroup(std::size_t group, const std::vector<Complex>& pressures, double error)
+    {
+        for (std::size_t i = 0; i < m_pressures.size(); ++i)
+            m_pointers[i] = i == group ? &pressures : &m_pressures[i];
+        std::vector<double> errors = m_errors;
+        errors[group] = error;
+        const std::vector<bool> inverted = m_problem.polarity(m_pointers, m_scratch);
+        return m_problem.total(errors, m_problem.sumError(m_pointers, inverted));
+    }
+
+    const Problem& m_problem;
+    std::vector<Fitted> m_values;
+    std::vector<std::vector<Complex>> m_pressures;
+    std::vector<double> m_errors;
+    std::vector<const std::vector<Complex>*> m_pointers;
+    std::vector<Complex> m_trial;
+    PolarityTargets m_scratch;
+    double m_total = 0;
+};
+
+// A part the optimiser chooses, with the values it may be bought as.
+struct Variable
+{
+    std::size_t group; // by place among the response's groups
+    std::size_t order;
+    Component kind;
+    std::vector<Bought> options;
+    std::vector<Fitted> fitted; // of each option
+    std::vector<double> logs;   // ln of each option's value
+    double exact;               // the component's exact value
+};
+
+double valueOf(const Bought& parts)
+{
+    std::int64_t sum = 0;
+    for (std::int64_t part : parts)
+        sum += part;
+    return double(sum) / 1000;
+}
+
+std::vector<double> partValues(const Bought& parts)
+{
+    std::vector<double> values;
+    for (std::int64_t part : parts)
+        values.push_back(double(part) / 1000);
+    return values;
+}
+
+// The parts chosen: an option's place in its variable's list each.
+using Choice = std::vector<std::size_t>;
+
+struct Found
+{
+    Choice choice;
+    double total;
+};
+
+std::vector<Fitted> valuesOf(const Problem& problem, const std::vector<Variable>& variables,
+                             const Choice& choice)
+{
+    std::vector<Fitted> values = problem.values();
+    for (std::size_t v = 0; v < variables.size(); ++v)
+        values[variables[v].order] = variables[v].fitted[choice[v]];
+    return values;
+}
+
+// The option nearest `logValue` on a log scale.
+std::size_t nearestOption(const Variable& variable, double logValue)
+{
+    const auto above = std::lower_bound(variable.logs.begin(), variable.logs.end(), logValue);
+    if (above == variable.logs.begin())
+        return 0;
+    if (above == variable.logs.end())
+        return variable.logs.size() - 1;
+    const std::size_t i = std::size_t(above - variable.logs.begin());
+    return logValue - variable.logs[i - 1] <= variable.logs[i] - logValue ? i - 1 : i;
+}
+
+// From `choice` down, one part at a time: each part takes the best of the
+// options within `reach` places of its own, until none is better. Ends
+// where no part's next larger or smaller option is better.
+Found descend(const Problem& problem, const std::vector<Variable>& variables, Choice choice,
+              std::size_t reach)
+{
+    State state(problem, valuesOf(problem, variables, choice));
+    for (bool better = true; better;) {
+        better = false;
+        for (std::size_t v = 0; v < variables.size(); ++v) {
+            const Variable& variable = variables[v];
+            const std::size_t from = choice[v] > reach ? choice[v] - reach : 0;
+            const std::size_t to = std::min(variable.options.size() - 1, choice[v] + reach);
+            double best = state.total();
+            std::size_t bestAt = choice[v];
+            for (std::size_t i = from; i <= to; ++i) {
+                if (i == choice[v])
+                    continue;
+                const double total =
+                    state.tried(variable.group, variable.order, variable.fitted[i]);
+                if (total < best) {
+                    best = total;
+                    bestAt = i;
+                }
+            }
+            if (bestAt != choice[v]) {
+                choice[v] = bestAt;
+                state.set(variable.group, variable.order, variable.fitted[bestAt]);
+                better = true;
+            }
+        }
+    }
+    return {std::move(choice), state.total()};
+}
+
+// The continuous search: each part a single value free between its list's
+// ends, on a log scale, from `start`; then each part the option nearest.
+Choice continuous(const Problem& problem, const std::vector<Variable>& variables,
+                  double coilResistance, std::vector<double> logs)
+{
+    struct Run
+    {
+        const Problem& problem;
+        const std::vector<Variable>& variables;
+        double coilResistance;
+        std::vector<Fitted> values;
+        State state;
+    } run{problem, variables, coilResistance, problem.values(), State(problem, problem.values())};
+    const auto deviation = [](unsigned, const double* x, double*, void* data) {
+        Run& run = *static_cast<Run*>(data);
+        for (std::size_t v = 0; v < run.variables.size(); ++v) {
+            const Variable& variable = run.variables[v];
+            run.values[variable.order] = single(variable.kind, std::exp(x[v]), run.coilResistance);
+        }
+        return run.state.setAll(run.values);
+    };
+    const unsigned count = unsigned(variables.size());
+    std::vector<double> lower, upper;
+    for (const Variable& variable : variables) {
+        lower.push_back(variable.logs.front());
+        upper.push_back(variable.logs.back());
+    }
+    nlopt_opt opt = nlopt_create(count > 1 ? NLOPT_LN_BOBYQA : NLOPT_LN_SBPLX, count);
+    nlopt_set_lower_bounds(opt, lower.data());
+    nlopt_set_upper_bounds(opt, upper.data());
+    nlopt_set_min_objective(opt, deviation, &run);
+    nlopt_set_xtol_abs1(opt, 1e-4);
+    nlopt_set_maxeval(opt, int(100 + 60 * count));
+    nlopt_set_initial_step1(opt, 0.1);
+    for (std::size_t v = 0; v < variables.size(); ++v)
+        logs[v] = std::clamp(logs[v], lower[v], upper[v]);
+    double found = 0;
+    nlopt_optimize(opt, logs.data(), &found);
+    nlopt_destroy(opt);
+    Choice choice;
+    for (std::size_t v = 0; v < variables.size(); ++v)
+        choice.push_back(nearestOption(variables[v], logs[v]));
+    return choice;
+}
+
+} // namespace
+
+Band deviationBand(const Crossover& crossover, const Values& inputs)
+{
+    double lowest = std::numeric_limits<double>::infinity(), highest = 0;
+    for (const Input& input : crossover.inputs) {
+        if (input.quantity == Quantity::Frequency && crossover.given(input.group, inputs)) {
+            lowest = std::min(lowest, inputs.*input.value);
+            highest = std::max(highest, inputs.*input.value);
+        }
+    }
+    return {std::max(20.0, lowest / 8), std::min(20000.0, highest * 8)};
+}
+
+std::vector<double> deviationFrequencies(const Band& band)
+{
+    std::vector<double> frequencies;
+    // 1000·2^(k/24) from the first k at or above the band's low end.
+    for (int k = int(std::ceil(24 * std::log2(band.low / 1000)));; ++k) {
+        const double frequency = 1000 * std::exp2(k / 24.0);
+        if (frequency < band.low)
+            continue;
+        if (frequency > band.high)
+            break;
+        frequencies.push_back(frequency);
+    }
+    return frequencies;
+}
+
+namespace {
+
+// The deviation with the components at `values`.
+Deviation deviationAt(const Problem& problem, const std::vector<Fitted>& values)
+{
+    std::vector<std::vector<Complex>> pressures(problem.groupCount());
+    std::vector<const std::vector<Complex>*> pointers;
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < problem.groupCount(); ++i) {
+        problem.pressures(i, values, pressures[i]);
+        errors.push_back(problem.groupError(i, pressures[i]));
+        pointers.push_back(&pressures[i]);
+    }
+    PolarityTargets scratch;
+    return problem.deviation(errors,
+                             problem.sumError(pointers, problem.polarity(pointers, scratch)));
+}
+
+// How the builds of the evaluation's parts spread, told with `problem` at
+// `values`, the evaluation's.
+double spreadAt(const Problem& problem, const std::vector<Fitted>& values,
+                const Evaluation& evaluation, const Tolerances& tolerance)
+{
+    const std::size_t count = problem.groupCount();
+    // The polarity of the parts as chosen: a builder wires it once.
+    std::vector<std::vector<Complex>> nominal(count);
+    std::vector<const std::vector<Complex>*> pointers;
+    for (std::size_t i = 0; i < count; ++i) {
+        problem.pressures(i, values, nominal[i]);
+        pointers.push_back(&nominal[i]);
+    }
+    PolarityTargets scratch;
+    const std::vector<bool> inverted = problem.polarity(pointers, scratch);
+
+    // Every part bought, each of a pair on its own: its kind and value.
+    struct Part
+    {
+        std::size_t order;
+        Component kind;
+        double value;
+    };
+    std::vector<Part> parts;
+    for (const ComponentValue& component : evaluation.components()) {
+        const std::optional<Bought>& bought = evaluation.bought()[component.order];
+        for (double value : bought ? partValues(*bought) : std::vector<double>{component.value})
+            parts.push_back({component.order, component.kind, value});
+    }
+    const auto percentOf = [&](Component kind) {
+        return kind == Component::Capacitor ? tolerance.capacitors
+               : kind == Component::Coil    ? tolerance.coils
+                                            : tolerance.resistors;
+    };
+    constexpr std::size_t builds = 1000;
+    std::mt19937_64 draws(20261213);
+    std::vector<double> factors;
+    for (std::size_t b = 0; b < builds; ++b) {
+        for (const Part& part : parts) {
+            // Uniform in [−1, 1) from the generator's own bits, the same on
+            // every machine.
+            const double uniform = double(draws() >> 11) * 0x1.0p-52 - 1;
+            factors.push_back(1 + percentOf(part.kind) / 100 * uniform);
+        }
+    }
+    const double coilResistance = evaluation.design().coilResistance;
+    std::vector<double> totals(builds);
+    onEveryCore(builds, [&](std::size_t b) {
+        std::map<std::size_t, std::vector<double>> drawn;
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            drawn[parts[p].order].push_back(parts[p].value * factors[b * parts.size() + p]);
+        std::vector<Fitted> built = values;
+        for (const ComponentValue& component : evaluation.components())
+            built[component.order] = fitted(component.kind, drawn[component.order], coilResistance);
+        std::vector<std::vector<Complex>> pressures(count);
+        std::vector<const std::vector<Complex>*> each;
+        std::vector<double> errors;
+        for (std::size_t i = 0; i < count; ++i) {
+            problem.pressures(i, built, pressures[i]);
+            errors.push_back(problem.groupError(i, pressures[i]));
+            each.push_back(&pressures[i]);
+        }
+        totals[b] = problem.total(errors, problem.sumError(each, inverted));
+    });
+    std::sort(totals.begin(), totals.end());
+    return totals[949];
+}
+
+} // namespace
+
+Deviation deviationOf(const Evaluation& evaluation, const Aims& aims)
+{
+    const Problem problem(evaluation, aims);
+    return deviationAt(problem, problem.values());
+}
+
+double spreadOf(const Evaluation& evaluation, const Aims& aims)
+{
+    const Problem problem(evaluation, aims);
+    return spreadAt(problem, problem.values(), evaluation, aims.tolerances);
+}
+
+std::vector<Bought> valuesToBuy(double value, Series series)
+{
+    const std::vector<std::int64_t>& all = seriesValues(series);
+    // In thousandths, from a third to three times the value, ends included.
+    const auto inRange = [&](std::int64_t sum) {
+        return sum >= smallestSuggested && sum <= largestSuggested &&
+               double(sum) * 3 >= value * 1000 && double(sum) <= value * 3000;
+    };
+    std::map<std::int64_t, Bought> bySum;
+    for (std::int64_t single : all) {
+        if (inRange(single))
+            bySum[single] = {single};
+    }
+    for (std::int64_t larger : all) {
+        for (std::int64_t smaller : all) {
+            // Each part at least 5 % of the sum: 19 × smaller ≥ larger.
+            if (smaller > larger || 19 * smaller < larger || !inRange(larger + smaller))
+                continue;
+            Bought& kept = bySum[larger + smaller];
+            if (kept.empty() || (kept.size() == 2 && larger > kept.front()))
+                kept = {larger, smaller};
+        }
+    }
+    std::vector<Bought> values;
+    for (auto& [sum, parts] : bySum)
+        values.push_back(std::move(parts));
+    return values;
+}
+
+std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
+                                               const Aims& aims)
+{
+    // The parts to choose and the values each may take, from the exact
+    // values; the networks' other parts must have their nearest.
+    const Evaluation nearest(design, PartsChoice{series, {}});
+    std::vector<Unsuggested> unbuyable = nearest.missing().unsuggested;
+    std::erase_if(unbuyable, [&](const Unsuggested& part) {
+        return part.order < nearest.crossover().results.size() ||
+               nearest.networks()[part.order - nearest.crossover().results.size()].branch ==
+                   Branch::LPadSeries ||
+               nearest.networks()[part.order - nearest.crossover().results.size()].branch ==
+                   Branch::LPadShunt;
+    });
+    std::vector<Variable> variables;
+    PartsChoice start{series, {}};
+    const Evaluation exact(design, PartsChoice{});
+    const std::vector<Group>& groups = exact.response().groups();
+    for (const ComponentValue& component : exact.components()) {
+        const std::size_t results = exact.crossover().results.size();
+        const bool lpad =
+            component.order >= results &&
+            (exact.networks()[component.order - results].branch == Branch::LPadSeries ||
+             exact.networks()[component.order - results].branch == Branch::LPadShunt);
+        const auto place = std::find(groups.begin(), groups.end(), component.group);
+        if ((component.order >= results && !lpad) || place == groups.end())
+            continue;
+        Variable variable{std::size_t(place - groups.begin()),
+                          component.order,
+                          component.kind,
+                          valuesToBuy(component.value, series),
+                          {},
+                          {},
+                          component.value};
+        if (variable.options.empty()) {
+            unbuyable.push_back({component.group, component.order, component.label});
+            continue;
+        }
+        for (const Bought& option : variable.options) {
+            variable.fitted.push_back(
+                fitted(component.kind, partValues(option), design.coilResistance));
+            variable.logs.push_back(std::log(valueOf(option)));
+        }
+        start.chosen[component.order] =
+            variable.options[nearestOption(variable, std::log(component.value))];
+        variables.push_back(std::move(variable));
+    }
+    if (!unbuyable.empty() || !nearest.missing().tooLarge.empty())
+        return MissingParts{std::move(unbuyable), nearest.missing().tooLarge};
+    const Evaluation started(design, start);
+    const Problem problem(started, aims);
+    const auto valueOfNearest = [&](const Variable& variable) -> std::optional<std::size_t> {
+        const std::optional<Bought>& bought = nearest.bought()[variable.order];
+        if (!bought)
+            return std::nullopt;
+        const auto at = std::find(variable.options.begin(), variable.options.end(), *bought);
+        if (at == variable.options.end())
+            return std::nullopt;
+        return std::size_t(at - variable.options.begin());
+    };
+
+    // The searches: down from the nearest parts, and down from the
+    // continuous search's best from the exact values and from points drawn
+    // around them; the best of all, by its place on a tie.
+    Choice fromNearest;
+    for (const Variable& variable : variables)
+        fromNearest.push_back(
+            valueOfNearest(variable).value_or(nearestOption(variable, std::log(variable.exact))));
+    constexpr std::size_t searches = 8;
+    std::vector<std::vector<double>> starts(searches);
+    std::mt19937_64 draws(1);
+    for (std::size_t s = 1; s < searches; ++s) {
+        for (const Variable& variable : variables) {
+            const double uniform = double(draws() >> 11) * 0x1.0p-52 - 1;
+            starts[s].push_back(std::log(variable.exact) + uniform * std::log(s < 4 ? 1.25 : 2.0));
+        }
+    }
+    for (const Variable& variable : variables)
+        starts[0].push_back(std::log(variable.exact));
+    std::vector<Found> found(searches + 1);
+    onEveryCore(searches + 1, [&](std::size_t s) {
+        found[s] =
+            s == searches
+                ? descend(problem, variables, fromNearest, 8)
+                : descend(problem, variables,
+                          continuous(problem, variables, design.coilResistance, starts[s]), 8);
+    });
+    const Found& best =
+        *std::min_element(found.begin(), found.end(),
+                          [](const Found& a, const Found& b) { return a.total < b.total; });
+
+    Optimised optimised{{series, {}}, {}, std::nullopt, 0};
+    for (std::size_t v = 0; v < variables.size(); ++v)
+        optimised.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
+    // Told with the same loudspeakers, loads and intents as the search.
+    optimised.deviation = deviationAt(problem, valuesOf(problem, variables, best.choice));
+    if (std::all_of(variables.begin(), variables.end(),
+                    [&](const Variable& variable) { return valueOfNearest(variable).has_value(); }))
+        optimised.before = deviationAt(problem, nearest.response().values()).total;
+    const Evaluation chosen(design, optimised.parts);
+    optimised.spread =
+        spreadAt(problem, valuesOf(problem, variables, best.choice), chosen, aims.tolerances);
+    return optimised;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "evaluation.h"
+#include "loudspeaker.h"
+
+#include <array>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// How far a part bought may stray from its value, in per cent either way.
+struct Tolerances
+{
+    double capacitors = 5;
+    double coils = 3;
+    double resistors = 5;
+
+    bool operator==(const Tolerances&) const = default;
+};
+
+// The numbers of the aims as a builder gives them: the target level in dB,
+// the band's ends in Hz, each tolerance in per cent.
+inline constexpr DriverField targetLevels{"DB", nullptr, 0, 150, false};
+inline constexpr DriverField bandLows{"F1", nullptr, 10, 40000, false};
+inline constexpr DriverField bandHighs{"F2", nullptr, 10, 40000, false};
+inline constexpr std::array<DriverField, 3> tolerancePercents = {{
+    {"C", nullptr, 0, 20, false},
+    {"L", nullptr, 0, 20, false},
+    {"R", nullptr, 0, 20, false},
+}};
+
+// What the parts are chosen for, and how a build of them is told to spread.
+struct Aims
+{
+    // The level every given group is to play at in its band, dB; none: the
+    // reference level (the least sensitive given group's), or 0 dB
+    // without levels.
+    std::optional<double> targetLevel{};
+    // Where the deviation is told, Hz; none: deviationBand().
+    std::optional<Band> band{};
+    Tolerances tolerances{};
+
+    bool operator==(const Aims&) const = default;
+};
+
+// The band a design's deviation is told over unless given: from the highest
+// of 20 Hz and an eighth of the given groups' lowest crossover frequency to
+// the lowest of 20 kHz and eight times their highest.
+Band deviationBand(const Crossover& crossover, const Values& inputs);
+
+// The frequencies the deviation is told at: 1000·2^(k/24) Hz within the
+// band, ends included.
+std::vector<double> deviationFrequencies(const Band& band);
+
+// How far what a microphone will measure strays from the design's intent,
+// in dB. Each given group's intent is its window's own filter, the exact
+// values with ideal coils into a resistor of its Rвг, at the target level;
+// the sum's, the intents' sum with the polarity --spl's rule chooses for
+// them. At each frequency a group's error is its level's difference from
+// its intent's, weighted by the larger of the two pressures over the
+// target level's, so that a group counts where it plays or should play;
+// the sum's likewise. `groups` by place in the response's groups; `sum`
+// of the sum; `total` the root mean square of all of them.
+struct Deviation
+{
+    std::vector<double> groups;
+    double sum;
+    double total;
+};
+
+// The deviation of an evaluation's own parts, the polarity of its sum
+// chosen by --spl's rule. The evaluation has a group given at least, and
+// the band holds a frequency.
+Deviation deviationOf(const Evaluation& evaluation, const Aims& aims);
+
+// How a build of the evaluation's parts spreads: the 95th percentile of
+// the deviation of 1 000 builds, each part bought (each of a pair on its
+// own) at a value drawn uniformly within its tolerance, a coil's wire
+// following its value, the polarity that of the parts as chosen; the
+// draws always the same.
+double spreadOf(const Evaluation& evaluation, const Aims& aims);
+
+// What the optimiser chose: for every given group its filter's parts and
+// its L-pad's, among the values one can buy, in `parts`; the Zobel's and
+// the notch's are the series' nearest.
+struct Optimised
+{
+    PartsChoice parts;
+    Deviation deviation;
+    // Of the series' nearest parts, where each lies in its list.
+    std::optional<double> before;
+    double spread;
+};
+
+// The values one can buy for a part whose exact value is `value`: the
+// series' values and the sums of two of them, each from 0.01 to 1000 and
+// at least 5 % of their sum, from a third to three times `value` and from
+// 0.01 to 1000, ends included; each value once, as a single value where
+// one is, else as the pair with the larger part; by rising value.
+std::vector<Bought> valuesToBuy(double value, Series series);
+
+// Chooses the parts of `design` among the values to buy of `series` so
+// that what a microphone will measure comes as near its intent as they
+// allow: no choice of the nearest parts is better, and no part's next
+// larger or smaller value is. Uses every core; the choice is the same
+// whatever their number. Nothing is chosen where a part has no value to
+// buy or a network's part no nearest part, or no double holds it: those
+// parts, named.
+std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
+                                               const Aims& aims);
