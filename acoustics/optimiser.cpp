@@ -380,6 +380,52 @@ Found descend(const Problem& problem, const std::vector<Variable>& variables, Ch
     return {std::move(choice), state.total()};
 }
 
+// From `choice` down, two parts at a time: each pair of parts takes the
+// best of the options within `reach` places of their own, until none is
+// better; a part that moves alone is descend()'s.
+Found inPairs(const Problem& problem, const std::vector<Variable>& variables, Choice choice,
+              std::size_t reach)
+{
+    State state(problem, valuesOf(problem, variables, choice));
+    for (bool better = true; better;) {
+        better = false;
+        for (std::size_t a = 0; a < variables.size(); ++a) {
+            for (std::size_t b = a + 1; b < variables.size(); ++b) {
+                const Variable &va = variables[a], &vb = variables[b];
+                const std::size_t fromA = choice[a] > reach ? choice[a] - reach : 0;
+                const std::size_t toA = std::min(va.options.size() - 1, choice[a] + reach);
+                const std::size_t fromB = choice[b] > reach ? choice[b] - reach : 0;
+                const std::size_t toB = std::min(vb.options.size() - 1, choice[b] + reach);
+                double best = state.total();
+                std::size_t bestA = choice[a], bestB = choice[b];
+                for (std::size_t i = fromA; i <= toA; ++i) {
+                    state.set(va.group, va.order, va.fitted[i]);
+                    for (std::size_t j = fromB; j <= toB; ++j) {
+                        if (i == choice[a] && j == choice[b])
+                            continue;
+                        const double total = j == choice[b]
+                                                 ? state.total()
+                                                 : state.tried(vb.group, vb.order, vb.fitted[j]);
+                        if (total < best) {
+                            best = total;
+                            bestA = i;
+                            bestB = j;
+                        }
+                    }
+                }
+                state.set(va.group, va.order, va.fitted[bestA]);
+                state.set(vb.group, vb.order, vb.fitted[bestB]);
+                if (bestA != choice[a] || bestB != choice[b]) {
+                    choice[a] = bestA;
+                    choice[b] = bestB;
+                    better = true;
+                }
+            }
+        }
+    }
+    return {std::move(choice), state.total()};
+}
+
 // The continuous search: each part a single value free between its list's
 // ends, on a log scale, from `start`; then each part the option nearest.
 Choice continuous(const Problem& problem, const std::vector<Variable>& variables,
@@ -407,6 +453,7 @@ Choice continuous(const Problem& problem, const std::vector<Variable>& variables
         lower.push_back(variable.logs.front());
         upper.push_back(variable.logs.back());
     }
+    // BOBYQA needs two variables at least.
     nlopt_opt opt = nlopt_create(count > 1 ? NLOPT_LN_BOBYQA : NLOPT_LN_SBPLX, count);
     nlopt_set_lower_bounds(opt, lower.data());
     nlopt_set_upper_bounds(opt, upper.data());
@@ -646,33 +693,39 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
 
     // The searches: down from the nearest parts, and down from the
     // continuous search's best from the exact values and from points drawn
-    // around them; the best of all, by its place on a tie.
+    // around them, half of them within a quarter of each value and half
+    // within twice it; then the best of all, the first on a tie, two parts
+    // at a time and one at a time until neither is better.
     Choice fromNearest;
     for (const Variable& variable : variables)
         fromNearest.push_back(
             valueOfNearest(variable).value_or(nearestOption(variable, std::log(variable.exact))));
-    constexpr std::size_t searches = 8;
+    constexpr std::size_t searches = 16, reach = 8, pairReach = 2;
     std::vector<std::vector<double>> starts(searches);
     std::mt19937_64 draws(1);
-    for (std::size_t s = 1; s < searches; ++s) {
+    for (std::size_t s = 0; s < searches; ++s) {
+        const double spread = std::log(s < searches / 2 ? 1.25 : 2.0);
         for (const Variable& variable : variables) {
             const double uniform = double(draws() >> 11) * 0x1.0p-52 - 1;
-            starts[s].push_back(std::log(variable.exact) + uniform * std::log(s < 4 ? 1.25 : 2.0));
+            starts[s].push_back(std::log(variable.exact) + (s == 0 ? 0 : uniform * spread));
         }
     }
-    for (const Variable& variable : variables)
-        starts[0].push_back(std::log(variable.exact));
     std::vector<Found> found(searches + 1);
     onEveryCore(searches + 1, [&](std::size_t s) {
         found[s] =
             s == searches
-                ? descend(problem, variables, fromNearest, 8)
+                ? descend(problem, variables, fromNearest, reach)
                 : descend(problem, variables,
-                          continuous(problem, variables, design.coilResistance, starts[s]), 8);
+                          continuous(problem, variables, design.coilResistance, starts[s]), reach);
     });
-    const Found& best =
-        *std::min_element(found.begin(), found.end(),
-                          [](const Found& a, const Found& b) { return a.total < b.total; });
+    Found best = *std::min_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.total < b.total;
+    });
+    for (double before = best.total + 1; best.total < before;) {
+        before = best.total;
+        best = descend(problem, variables,
+                       inPairs(problem, variables, best.choice, pairReach).choice, reach);
+    }
 
     Optimised optimised{{series, {}}, {}, std::nullopt, 0};
     for (std::size_t v = 0; v < variables.size(); ++v)

@@ -126,6 +126,12 @@ const QStringList nearerListenerLines = {"Hz\tНиски\tВисоки\tСума
                                          "5000\t66.7\t87.8\t87.5\t−22",
                                          "Полярност\t+\t−"};
 
+// A second-order woofer and tweeter of data sheets, the tweeter padded.
+const QStringList optimised = {
+    "--slope",          "12",          "--woofer",        "500,8",
+    "--tweeter",        "3000,8",      "--woofer-driver", woofer + ",spl=87",
+    "--tweeter-driver", "re=6,spl=90", "--lpad",          "--optimise"};
+
 const QString e20 = "1" + QString(20, '0');
 // 1e-200 as a driver's number is written.
 const QString tiny = "0." + QString(199, '0') + "1";
@@ -892,6 +898,145 @@ const Case cases[] = {
      .excerptOf = 33,
      .files = {"in.brelkot"},
      .design = placedDesign},
+    // Coils with their wire: 1 ohm a millihenry's root.
+    {.name = "coil resistance",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--coil-dcr", "0.5", "--response"},
+     .status = 0,
+     .out = {"20\t−0.3\t−0.3", "3150\t−3.4\t−3.4", "−3 dB\tНиски\t2871"},
+     .excerptOf = 34},
+    {"coil resistance too large",
+     {"--slope", "6", "--woofer", "3000,8", "--coil-dcr", "11"},
+     2,
+     {},
+     "--coil-dcr: R трябва да е от 0 до 10, а не „11“"},
+    {"coil resistance with a comma",
+     {"--slope", "6", "--woofer", "3000,8", "--coil-dcr", "0,5"},
+     2,
+     {},
+     "R=„0,5“ не е число"},
+    {"coil resistance twice",
+     {"--slope", "6", "--coil-dcr", "1", "--coil-dcr", "1"},
+     2,
+     {},
+     "--coil-dcr е дадена повече от веднъж"},
+
+    // The parts one can buy, chosen for what a microphone will measure.
+    {"optimise",
+     optimised,
+     0,
+     {"Ниски\tC\t28.15\tµF\t27 + 3.3\t+7.6 %", "Ниски\tL\t3.6\tmH\t2.7 + 0.39\t−14.2 %",
+      "Високи\tC\t4.69\tµF\t3.3 + 1.5\t+2.3 %", "Високи\tL\t0.6\tmH\t0.47 + 0.068\t−10.4 %",
+      "Високи\tRs\t2.34\tОм\t1.8 + 0.47\t−2.8 %", "Високи\tRp\t19.39\tОм\t39 + 15\t+178.5 %",
+      "Отклонение\tНиски\t1.00\tdB", "Отклонение\tВисоки\t0.08\tdB", "Отклонение\tСума\t1.01\tdB",
+      "Отклонение\tОбщо\t1.42\tdB\tпреди\t1.77\tdB", "Разсейване\t1.43\tdB"}},
+    {.name = "optimise with every aim and a decimal comma",
+     .arguments =
+         optimised + QStringList{"--series", "E6", "--target-level", "85", "--band", "100,10000",
+                                 "--tolerance", "10,10,10", "--coil-dcr", "0.4"},
+     .status = 0,
+     .out = {"Високи\tRp\t19,39\tОм\t3,3 + 3,3\t−66,0 %",
+             "Отклонение\tОбщо\t0,97\tdB\tпреди\t1,23\tdB", "Разсейване\t1,09\tdB"},
+     .locale = "bg_BG.UTF-8",
+     .excerptOf = 11},
+    {"optimise the parts to buy",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--parts"},
+     0,
+     {"бобина\t0.033\tmH\t2", "бобина\t0.39\tmH\t2"}},
+    {.name = "optimise the response",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--optimise", "--response"},
+     .status = 0,
+     .out = {"20000\t−16.5\t−16.5", "−3 dB\tНиски\t3010"},
+     .excerptOf = 34},
+    {.name = "optimise the load",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--optimise", "--impedance"},
+     .status = 0,
+     .out = {"20000\t53.75\t81", "Минимум\t8\t20"},
+     .excerptOf = 33},
+    {.name = "optimise the sound and its files",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--optimise", "--spl", "--plot",
+                   "{dir}/plot.svg", "--frd", "{dir}/sum.frd", "--spice", "{dir}/x.cir"},
+     .status = 0,
+     .out = {"20\t0.0\t0.0\t0", "Полярност\t+"},
+     .excerptOf = 33,
+     .files = {"plot.svg", "sum.frd", "x.cir"}},
+    {.name = "optimise and write the files",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--optimise", "--plot", "{dir}/plot.svg",
+                   "--spice", "{dir}/x.cir"},
+     .status = 0,
+     .out = {"Ниски\tL\t0.42\tmH\t0.39 + 0.033\t−0.4 %"},
+     .excerptOf = 5,
+     .files = {"plot.svg", "x.cir"}},
+    {"optimise a notch beyond the series",
+     {"--slope", "12", "--woofer", "500,8", "--woofer-driver", woofer, "--notch", "--optimise"},
+     1,
+     {},
+     "няма стандартни стойности от 0.01 до 1000 за Ниски Cn"},
+    {"optimise without a group",
+     {"--slope", "6", "--woofer", "0,8", "--optimise"},
+     2,
+     {},
+     "--optimise иска група с всички стойности над 0"},
+    {"optimise twice",
+     {"--slope", "6", "--optimise", "--optimise"},
+     2,
+     {},
+     "--optimise е дадена повече от веднъж"},
+    {"optimise with a value", {"--slope", "6", "--optimise=E12"}, 2, {}, "--optimise"},
+    {"target level without optimise",
+     {"--slope", "6", "--woofer", "3000,8", "--target-level", "80"},
+     2,
+     {},
+     "--target-level е за --optimise"},
+    {"band without optimise",
+     {"--slope", "6", "--woofer", "3000,8", "--band", "20,20000"},
+     2,
+     {},
+     "--band е за --optimise"},
+    {"tolerance without optimise",
+     {"--slope", "6", "--woofer", "3000,8", "--tolerance", "5,3,5"},
+     2,
+     {},
+     "--tolerance е за --optimise"},
+    {"target level without levels",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--target-level", "80"},
+     2,
+     {},
+     "--target-level иска ниво (spl или frd) на всяка дадена група"},
+    {"target level too high",
+     optimised + QStringList{"--target-level", "150.5"},
+     2,
+     {},
+     "DB трябва да е от 0 до 150, а не „150.5“"},
+    {"band of one frequency",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--band", "100"},
+     2,
+     {},
+     "--band иска F1,F2, а не „100“"},
+    {"band below its range",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--band", "5,100"},
+     2,
+     {},
+     "F1 трябва да е от 10 до 40000, а не „5“"},
+    {"band upside down",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--band", "1000,500"},
+     2,
+     {},
+     "F1 трябва да е под F2"},
+    {"band without a frequency of the deviation",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--band", "1001,1020"},
+     2,
+     {},
+     "в честотната лента няма честота"},
+    {"tolerance of two",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--tolerance", "5,5"},
+     2,
+     {},
+     "--tolerance иска C,L,R, а не „5,5“"},
+    {"tolerance too large",
+     {"--slope", "6", "--woofer", "3000,8", "--optimise", "--tolerance", "5,3,20.5"},
+     2,
+     {},
+     "R трябва да е от 0 до 20, а не „20.5“"},
     {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 
@@ -955,8 +1100,8 @@ QString optionValue(const QStringList& arguments, const QString& option)
 }
 
 // A complete SVG picture of the response: the axes, a curve of each colour
-// drawn, a title and the polarity in words.
-void checkPlot(const QString& path)
+// drawn, a title and the polarity in words, and the parts it draws named.
+void checkPlot(const QString& path, bool chosen)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -978,6 +1123,8 @@ void checkPlot(const QString& path)
              qPrintable(texts.join('|')));
     QVERIFY2(texts.contains("нормална полярност"), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains("20 kHz"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(chosen ? "избрани части от E12" : "части от E12"),
+             qPrintable(texts.join('|')));
 }
 
 } // namespace
@@ -1030,7 +1177,7 @@ void CommandLine::givesItsStatusOutputAndMessage()
     QCOMPARE(written.entryList(QDir::Files | QDir::Hidden), row->files);
     for (const QString& name : row->files) {
         if (name.endsWith(".svg"))
-            checkPlot(written.filePath(name));
+            checkPlot(written.filePath(name), row->arguments.contains("--optimise"));
     }
     if (!row->err) {
         QCOMPARE(run.err, QString());
@@ -1058,7 +1205,7 @@ void CommandLine::windowShowsTheSameResults_data()
     for (const Case& row : cases) {
         const bool onlyResults = !row.arguments.join(' ').contains(
             QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
-                               "--spice|--baffle|--listen"));
+                               "--spice|--baffle|--listen|--coil-dcr|--optimise"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;

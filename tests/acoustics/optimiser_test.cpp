@@ -1,0 +1,143 @@
+#include "loudspeaker.h"
+#include "optimiser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace {
+
+// The windows' example: woofer 500 Hz, midrange 500–3000 Hz, tweeter
+// 3000 Hz, each 8 ohms.
+const Values example{500, 8, 500, 3000, 8, 3000, 8};
+
+const DriverParameters woofer{
+    .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5};
+const DriverParameters midrange{.re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88};
+const DriverParameters tweeter{.re = 5.2, .le = 0.05, .fs = 800, .qes = 0.9, .qms = 2.5, .spl = 91};
+
+// A driver's data-sheet sound measured with its phase, delayed by `delay`
+// seconds, at 1000·2^(k/48) Hz: every frequency the deviation is told at.
+Driver measured(const DriverParameters& sheet, double delay)
+{
+    Driver driver{{.re = sheet.re}, {}, {{}, true}};
+    for (int k = -240; k <= 260; ++k) {
+        const double f = 1000 * std::exp2(k / 48.0);
+        const std::complex<double> p = modelledSound(sheet, f);
+        driver.response.points.push_back(
+            {f, level(p),
+             (std::arg(p) - 2 * std::numbers::pi * f * delay) * 180 / std::numbers::pi});
+    }
+    return driver;
+}
+
+// A 4 mH coil of wire of 0.5 ohms a millihenry has 1 ohm: into 8 ohms, the
+// woofer's filter passes 8/9 of the voltage well below its frequency.
+TEST(CoilResistance, AddsTheWireOfEachCoilToItsBranch)
+{
+    const CrossoverDesign design{Slope::First, {.fc = 3000, .rvg = 8}, {}, {}, 0.5};
+    const Evaluation evaluation(design, {Series::E12, {{0, {4000}}}});
+    EXPECT_DOUBLE_EQ(evaluation.response().values()[0].resistance, 1);
+    EXPECT_NEAR(std::abs(evaluation.response().transfer(0, 0.01)), 8.0 / 9, 1e-9);
+}
+
+class IntentTest : public testing::TestWithParam<Slope>
+{
+};
+
+// The exact values with ideal coils into resistors are the design's intent.
+TEST_P(IntentTest, DeviatesNotAtAllWithTheExactValuesIntoResistors)
+{
+    const CrossoverDesign design{GetParam(), example};
+    const Deviation deviation = deviationOf(Evaluation(design, {}), {});
+    EXPECT_NEAR(deviation.total, 0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, IntentTest,
+                         testing::Values(Slope::First, Slope::Second, Slope::Third));
+
+// What a microphone hears only later, from every loudspeaker alike, sums
+// the same.
+TEST(Deviation, IsUnchangedByADelayCommonToEveryResponseFile)
+{
+    CrossoverDesign design{Slope::Second, example};
+    const auto deviation = [&](double delay) {
+        design.loudspeakers.drivers = {measured(woofer, delay), measured(midrange, delay),
+                                       measured(tweeter, delay)};
+        return deviationOf(Evaluation(design, {Series::E12, {}}), {}).total;
+    };
+    const double now = deviation(0);
+    EXPECT_GT(now, 0.1);
+    EXPECT_NEAR(deviation(0.0001), now, 1e-9);
+}
+
+// All its tolerances 0, every build is the parts as chosen.
+TEST(Spread, IsTheDeviationWithoutTolerances)
+{
+    const CrossoverDesign design{Slope::Second, example, {{Driver{woofer}, Driver{midrange}}, {}}};
+    const Evaluation evaluation(design, {Series::E12, {}});
+    EXPECT_EQ(spreadOf(evaluation, {.tolerances = {0, 0, 0}}), deviationOf(evaluation, {}).total);
+    EXPECT_GT(spreadOf(evaluation, {}), deviationOf(evaluation, {}).total);
+}
+
+// From a third to three times the value, each value once, each part at
+// least 5 % of a pair's sum, a single value before a pair.
+TEST(ValuesToBuy, AreEachValueOnceFromAThirdToThreeTimes)
+{
+    const std::vector<Bought> values = valuesToBuy(1, Series::E12);
+    std::int64_t last = 333;
+    for (const Bought& parts : values) {
+        const std::int64_t sum = std::accumulate(parts.begin(), parts.end(), std::int64_t{0});
+        EXPECT_GT(sum, last);
+        EXPECT_GE(20 * parts.back(), sum);
+        last = sum;
+    }
+    EXPECT_LE(last, 3000);
+    // 2.2 is a value of E12, and 1.2 + 1 as well.
+    EXPECT_NE(std::find(values.begin(), values.end(), Bought{2200}), values.end());
+    EXPECT_EQ(std::find(values.begin(), values.end(), Bought{1200, 1000}), values.end());
+    EXPECT_TRUE(valuesToBuy(0.001, Series::E12).empty());
+}
+
+// The choice is no worse than the nearest parts, and no part's next value
+// up or down in its list is better.
+TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
+{
+    const CrossoverDesign design{Slope::Second,
+                                 {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
+                                 {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
+                                 {.baffleWidth = 200},
+                                 0.3};
+    const auto found = optimise(design, Series::E12, {});
+    ASSERT_TRUE(std::holds_alternative<Optimised>(found));
+    const Optimised& optimised = std::get<Optimised>(found);
+    ASSERT_TRUE(optimised.before);
+    EXPECT_LE(optimised.deviation.total, *optimised.before);
+    EXPECT_EQ(optimised.deviation.total,
+              deviationOf(Evaluation(design, optimised.parts), {}).total);
+    // The woofer's C and L, the tweeter's C and L, its L-pad's Rs and Rp.
+    ASSERT_EQ(optimised.parts.chosen.size(), 6u);
+    const Evaluation exact(design, {});
+    for (const auto& [order, bought] : optimised.parts.chosen) {
+        const auto component =
+            std::find_if(exact.components().begin(), exact.components().end(),
+                         [&](const ComponentValue& c) { return c.order == order; });
+        const std::vector<Bought> values = valuesToBuy(component->value, Series::E12);
+        const auto at = std::find(values.begin(), values.end(), bought);
+        ASSERT_NE(at, values.end());
+        for (const auto neighbour : {at - 1, at + 1}) {
+            if (neighbour < values.begin() || neighbour >= values.end())
+                continue;
+            PartsChoice moved = optimised.parts;
+            moved.chosen[order] = *neighbour;
+            EXPECT_GE(deviationOf(Evaluation(design, moved), {}).total,
+                      optimised.deviation.total - 0.001)
+                << "part " << order;
+        }
+    }
+}
+
+} // namespace
