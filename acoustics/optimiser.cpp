@@ -345,6 +345,13 @@ std::size_t nearestOption(const Variable& variable, double logValue)
     return logValue - variable.logs[i - 1] <= variable.logs[i] - logValue ? i - 1 : i;
 }
 
+// The places of a variable's options within `reach` of `at`, ends included.
+std::pair<std::size_t, std::size_t> around(const Variable& variable, std::size_t at,
+                                           std::size_t reach)
+{
+    return {at > reach ? at - reach : 0, std::min(variable.options.size() - 1, at + reach)};
+}
+
 // From `choice` down, one part at a time: each part takes the best of the
 // options within `reach` places of its own, until none is better. Ends
 // where no part's next larger or smaller option is better.
@@ -356,8 +363,7 @@ Found descend(const Problem& problem, const std::vector<Variable>& variables, Ch
         better = false;
         for (std::size_t v = 0; v < variables.size(); ++v) {
             const Variable& variable = variables[v];
-            const std::size_t from = choice[v] > reach ? choice[v] - reach : 0;
-            const std::size_t to = std::min(variable.options.size() - 1, choice[v] + reach);
+            const auto [from, to] = around(variable, choice[v], reach);
             double best = state.total();
             std::size_t bestAt = choice[v];
             for (std::size_t i = from; i <= to; ++i) {
@@ -392,10 +398,8 @@ Found inPairs(const Problem& problem, const std::vector<Variable>& variables, Ch
         for (std::size_t a = 0; a < variables.size(); ++a) {
             for (std::size_t b = a + 1; b < variables.size(); ++b) {
                 const Variable &va = variables[a], &vb = variables[b];
-                const std::size_t fromA = choice[a] > reach ? choice[a] - reach : 0;
-                const std::size_t toA = std::min(va.options.size() - 1, choice[a] + reach);
-                const std::size_t fromB = choice[b] > reach ? choice[b] - reach : 0;
-                const std::size_t toB = std::min(vb.options.size() - 1, choice[b] + reach);
+                const auto [fromA, toA] = around(va, choice[a], reach);
+                const auto [fromB, toB] = around(vb, choice[b], reach);
                 double best = state.total();
                 std::size_t bestA = choice[a], bestB = choice[b];
                 for (std::size_t i = fromA; i <= toA; ++i) {

@@ -4,10 +4,10 @@
 // 20 000 lines, and of what a microphone will measure from three data-sheet
 // drivers in boxes on a baffle and from three measured responses of 2 000
 // points without phase beside their measured impedances, from the start of
-// the process to
-// its end, against a program that links the same Qt libraries and exits at
-// once. Runs of all of them interleave; each ratio is the median of the
-// ratios within each round.
+// the process to its end, against a program that links the same Qt
+// libraries and exits at once; and of the optimiser, against --spl of the
+// same design. Runs of all of them interleave; each ratio is the median of
+// the ratios within each round.
 //   usage: bench_cli PROGRAM FLOOR
 
 #include "measured.h"
@@ -164,6 +164,50 @@ int main(int argc, char* argv[])
         for (Variant& variant : variants)
             variant.ratios.push_back(variant.times.back() / m);
     }
+    // The optimiser, as a ratio to --spl of the same design in the same
+    // round: the README's example from the measured files under tests/data
+    // and from data-sheet drivers in boxes on a 200 mm baffle. A run takes
+    // some hundred times the others, so there are fewer rounds.
+    const std::vector<std::string> readme = {"--slope",    "12",         "--woofer",  "500,8",
+                                             "--midrange", "500,3000,8", "--tweeter", "3000,8",
+                                             "--zobel",    "--lpad"};
+    const std::string data = BRELKOT_TEST_DATA;
+    const auto files = [&](const char* group, const char* re) {
+        return "re=" + std::string(re) + ",frd=" + data + "/" + group + ".frd,zma=" + data + "/" +
+               group + ".zma";
+    };
+    std::vector<Variant> optimised = {
+        {"measured",
+         {"--woofer-driver", files("woofer", "5.6"), "--midrange-driver", files("midrange", "5.8"),
+          "--tweeter-driver", files("tweeter", "5.2")}},
+        {"drivers",
+         {"--woofer-driver", "re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5,vas=40,vb=20,z=25",
+          "--midrange-driver", "re=5.8,le=0.3,fs=60,qes=0.5,qms=4,spl=88,vas=5,vb=5",
+          "--tweeter-driver", "re=5.2,le=0.05,fs=800,qes=0.9,qms=2.5,spl=91", "--baffle", "200"}},
+    };
+    std::vector<Variant> heard = optimised;
+    for (auto [list, last] : {std::pair(&optimised, "--optimise"), std::pair(&heard, "--spl")}) {
+        for (Variant& variant : *list) {
+            variant.more.insert(variant.more.begin(), readme.begin(), readme.end());
+            variant.more.push_back(last);
+            variant.argv.push_back(argv[1]);
+            for (std::string& argument : variant.more)
+                variant.argv.push_back(argument.data());
+            variant.argv.push_back(nullptr);
+        }
+    }
+    const int optimiserRounds = 11;
+    for (int i = 0; i < 1 + optimiserRounds; ++i) {
+        for (std::size_t v = 0; v < optimised.size(); ++v) {
+            const double spent = runOnce(optimised[v].argv.data());
+            const double spl = runOnce(heard[v].argv.data());
+            if (i == 0)
+                continue;
+            optimised[v].times.push_back(spent);
+            optimised[v].ratios.push_back(spent / spl);
+        }
+    }
+
     std::remove(plot.c_str());
     std::remove(zma.c_str());
     for (const std::string& file : measuredFiles)
@@ -177,5 +221,10 @@ int main(int argc, char* argv[])
     std::printf("cli.ratio\t%.2f\tx\n", median(variants.front().ratios));
     for (std::size_t i = 1; i < variants.size(); ++i)
         std::printf("cli.%s_ratio\t%.2f\tx\n", variants[i].name, median(variants[i].ratios));
+    std::fprintf(stderr, "the optimiser: %d runs of each, each beside --spl\n", optimiserRounds);
+    for (const Variant& variant : optimised) {
+        std::printf("cli.optimise_%s_ms\t%.1f\tms\n", variant.name, median(variant.times));
+        std::printf("cli.optimise_%s_ratio\t%.1f\tx\n", variant.name, median(variant.ratios));
+    }
     return 0;
 }

@@ -31,7 +31,8 @@ program=$bench/install/bin/brelkot
 # to three and a half first switches; the drivers window, built only when
 # asked, to three switches; a start with a design of 20 000 measured points
 # to 1.6 plain starts: the bounds of their first measurement with room for
-# the machine's drift.
+# the machine's drift. The optimiser, on both cores, to a hundred times
+# --spl of the same design.
 targets='size.stripped_kib <= 1344
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
@@ -53,6 +54,8 @@ cli.drivers_response_ratio <= 1.2
 cli.zma_response_ratio <= 1.2
 cli.spl_drivers_ratio <= 1.2
 cli.spl_measured_ratio <= 1.2
+cli.optimise_measured_ratio <= 100
+cli.optimise_drivers_ratio <= 100
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0
 desktop.response.sound_switch_ratio <= 3.5
