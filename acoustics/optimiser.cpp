@@ -1,6 +1,6 @@
 #include "optimiser.h"
 
-#include <nlopt.h>
+#include "minimiser.h"
 
 #include <algorithm>
 #include <atomic>
@@ -435,41 +435,23 @@ Found inPairs(const Problem& problem, const std::vector<Variable>& variables, Ch
 Choice continuous(const Problem& problem, const std::vector<Variable>& variables,
                   double coilResistance, std::vector<double> logs)
 {
-    struct Run
-    {
-        const Problem& problem;
-        const std::vector<Variable>& variables;
-        double coilResistance;
-        std::vector<Fitted> values;
-        State state;
-    } run{problem, variables, coilResistance, problem.values(), State(problem, problem.values())};
-    const auto deviation = [](unsigned, const double* x, double*, void* data) {
-        Run& run = *static_cast<Run*>(data);
-        for (std::size_t v = 0; v < run.variables.size(); ++v) {
-            const Variable& variable = run.variables[v];
-            run.values[variable.order] = single(variable.kind, std::exp(x[v]), run.coilResistance);
+    std::vector<Fitted> values = problem.values();
+    State state(problem, values);
+    const auto deviation = [&](const double* x) {
+        for (std::size_t v = 0; v < variables.size(); ++v) {
+            const Variable& variable = variables[v];
+            values[variable.order] = single(variable.kind, std::exp(x[v]), coilResistance);
         }
-        return run.state.setAll(run.values);
+        return state.setAll(values);
     };
-    const unsigned count = unsigned(variables.size());
     std::vector<double> lower, upper;
-    for (const Variable& variable : variables) {
-        lower.push_back(variable.logs.front());
-        upper.push_back(variable.logs.back());
-    }
-    // BOBYQA needs two variables at least.
-    nlopt_opt opt = nlopt_create(count > 1 ? NLOPT_LN_BOBYQA : NLOPT_LN_SBPLX, count);
-    nlopt_set_lower_bounds(opt, lower.data());
-    nlopt_set_upper_bounds(opt, upper.data());
-    nlopt_set_min_objective(opt, deviation, &run);
-    nlopt_set_xtol_abs1(opt, 1e-4);
-    nlopt_set_maxeval(opt, int(100 + 60 * count));
-    nlopt_set_initial_step1(opt, 0.1);
-    for (std::size_t v = 0; v < variables.size(); ++v)
+    for (std::size_t v = 0; v < variables.size(); ++v) {
+        lower.push_back(variables[v].logs.front());
+        upper.push_back(variables[v].logs.back());
         logs[v] = std::clamp(logs[v], lower[v], upper[v]);
-    double found = 0;
-    nlopt_optimize(opt, logs.data(), &found);
-    nlopt_destroy(opt);
+    }
+    // Steps of a tenth, down to a hundredth of a per cent of the value.
+    minimise(deviation, logs, lower, upper, 0.1, 1e-4, int(100 + 60 * variables.size()));
     Choice choice;
     for (std::size_t v = 0; v < variables.size(); ++v)
         choice.push_back(nearestOption(variables[v], logs[v]));
