@@ -83,7 +83,6 @@ private:
     std::vector<double> m_frequencies;
     std::size_t m_told; // the deviation's frequencies, the first of them
     std::vector<Setting> m_settings;
-    std::vector<bool> m_intendedInverted;
     std::vector<double> m_intendedSumMagnitudes, m_intendedSumLevels;
     double m_levelMagnitude;
     std::vector<Fitted> m_values;
@@ -111,40 +110,37 @@ Problem::Problem(const Evaluation& evaluation, const Aims& aims)
                                         {}, 0, none),
                             inputs);
     const SoundResponse& sound = evaluation.sound();
-    PolarityTargets intents;
+    // Each group's intent at every frequency, and the polarity of their sum.
+    std::vector<std::vector<Complex>> intents;
+    PolarityTargets polarityTargets;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
-        const std::size_t place =
-            std::size_t(std::find(intended.groups().begin(), intended.groups().end(), m_groups[i]) -
-                        intended.groups().begin());
+        const auto place =
+            std::find(intended.groups().begin(), intended.groups().end(), m_groups[i]);
         Setting setting{response.circuit(i), {}, {}, {}, {}};
+        std::vector<Complex>& intent = intents.emplace_back();
         for (std::size_t k = 0; k < m_frequencies.size(); ++k) {
             const double frequency = m_frequencies[k];
             setting.loads.push_back(response.loudspeakerImpedance(i, frequency));
             setting.heard.push_back(sound.heard(i, frequency));
-            const Complex intent = intended.transfer(place, frequency) * m_levelMagnitude;
+            intent.push_back(
+                intended.transfer(std::size_t(place - intended.groups().begin()), frequency) *
+                m_levelMagnitude);
             if (k < m_told) {
-                setting.intendedMagnitudes.push_back(std::abs(intent));
-                setting.intendedLevels.push_back(levelOfNorm(std::norm(intent)));
+                setting.intendedMagnitudes.push_back(std::abs(intent[k]));
+                setting.intendedLevels.push_back(levelOfNorm(std::norm(intent[k])));
             } else {
-                intents.pressures[k - m_told].push_back(intent);
+                polarityTargets.pressures[k - m_told].push_back(intent[k]);
             }
         }
         m_settings.push_back(std::move(setting));
     }
     for (std::size_t k = 0; k < thirdOctaves.size(); ++k)
-        intents.levels[k] = powerSum(intents.pressures[k]);
-    m_intendedInverted = choosePolarity(m_groups, intents);
+        polarityTargets.levels[k] = powerSum(polarityTargets.pressures[k]);
+    const std::vector<bool> inverted = choosePolarity(m_groups, polarityTargets);
     for (std::size_t k = 0; k < m_told; ++k) {
         Complex sum = 0;
-        for (std::size_t i = 0; i < m_groups.size(); ++i) {
-            const Complex intent =
-                intended.transfer(std::size_t(std::find(intended.groups().begin(),
-                                                        intended.groups().end(), m_groups[i]) -
-                                              intended.groups().begin()),
-                                  m_frequencies[k]) *
-                m_levelMagnitude;
-            sum += m_intendedInverted[i] ? -intent : intent;
-        }
+        for (std::size_t i = 0; i < m_groups.size(); ++i)
+            sum += inverted[i] ? -intents[i][k] : intents[i][k];
         m_intendedSumMagnitudes.push_back(std::abs(sum));
         m_intendedSumLevels.push_back(levelOfNorm(std::norm(sum)));
     }
@@ -616,32 +612,29 @@ std::vector<Bought> valuesToBuy(double value, Series series)
     return values;
 }
 
-std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
-                                               const Aims& aims)
+namespace {
+
+// Whether the optimiser chooses a component's parts: a filter's result or
+// a part of an L-pad.
+bool chosenByOptimiser(const Evaluation& evaluation, std::size_t order)
 {
-    // The parts to choose and the values each may take, from the exact
-    // values; the networks' other parts must have their nearest.
-    const Evaluation nearest(design, PartsChoice{series, {}});
-    std::vector<Unsuggested> unbuyable = nearest.missing().unsuggested;
-    std::erase_if(unbuyable, [&](const Unsuggested& part) {
-        return part.order < nearest.crossover().results.size() ||
-               nearest.networks()[part.order - nearest.crossover().results.size()].branch ==
-                   Branch::LPadSeries ||
-               nearest.networks()[part.order - nearest.crossover().results.size()].branch ==
-                   Branch::LPadShunt;
-    });
+    const std::size_t results = evaluation.crossover().results.size();
+    if (order < results)
+        return true;
+    const Branch branch = evaluation.networks()[order - results].branch;
+    return branch == Branch::LPadSeries || branch == Branch::LPadShunt;
+}
+
+// The parts chosen for the groups the exact values give in full, each with
+// the values to buy for it; `unbuyable` gets those without any.
+std::vector<Variable> variablesOf(const Evaluation& exact, Series series, double coilResistance,
+                                  std::vector<Unsuggested>& unbuyable)
+{
     std::vector<Variable> variables;
-    PartsChoice start{series, {}};
-    const Evaluation exact(design, PartsChoice{});
     const std::vector<Group>& groups = exact.response().groups();
     for (const ComponentValue& component : exact.components()) {
-        const std::size_t results = exact.crossover().results.size();
-        const bool lpad =
-            component.order >= results &&
-            (exact.networks()[component.order - results].branch == Branch::LPadSeries ||
-             exact.networks()[component.order - results].branch == Branch::LPadShunt);
         const auto place = std::find(groups.begin(), groups.end(), component.group);
-        if ((component.order >= results && !lpad) || place == groups.end())
+        if (!chosenByOptimiser(exact, component.order) || place == groups.end())
             continue;
         Variable variable{std::size_t(place - groups.begin()),
                           component.order,
@@ -655,37 +648,22 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
             continue;
         }
         for (const Bought& option : variable.options) {
-            variable.fitted.push_back(
-                fitted(component.kind, partValues(option), design.coilResistance));
+            variable.fitted.push_back(fitted(component.kind, partValues(option), coilResistance));
             variable.logs.push_back(std::log(valueOf(option)));
         }
-        start.chosen[component.order] =
-            variable.options[nearestOption(variable, std::log(component.value))];
         variables.push_back(std::move(variable));
     }
-    if (!unbuyable.empty() || !nearest.missing().tooLarge.empty())
-        return MissingParts{std::move(unbuyable), nearest.missing().tooLarge};
-    const Evaluation started(design, start);
-    const Problem problem(started, aims);
-    const auto valueOfNearest = [&](const Variable& variable) -> std::optional<std::size_t> {
-        const std::optional<Bought>& bought = nearest.bought()[variable.order];
-        if (!bought)
-            return std::nullopt;
-        const auto at = std::find(variable.options.begin(), variable.options.end(), *bought);
-        if (at == variable.options.end())
-            return std::nullopt;
-        return std::size_t(at - variable.options.begin());
-    };
+    return variables;
+}
 
-    // The searches: down from the nearest parts, and down from the
-    // continuous search's best from the exact values and from points drawn
-    // around them, half of them within a quarter of each value and half
-    // within twice it; then the best of all, the first on a tie, two parts
-    // at a time and one at a time until neither is better.
-    Choice fromNearest;
-    for (const Variable& variable : variables)
-        fromNearest.push_back(
-            valueOfNearest(variable).value_or(nearestOption(variable, std::log(variable.exact))));
+// The searches: down from `nearest`, and down from the continuous search's
+// best from the exact values and from points drawn around them, half of
+// them within a quarter of each value and half within twice it; then the
+// best of all, the first on a tie, two parts at a time and one at a time
+// until neither is better.
+Found search(const Problem& problem, const std::vector<Variable>& variables, const Choice& nearest,
+             double coilResistance)
+{
     constexpr std::size_t searches = 16, reach = 8, pairReach = 2;
     std::vector<std::vector<double>> starts(searches);
     std::mt19937_64 draws(1);
@@ -698,11 +676,10 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
     }
     std::vector<Found> found(searches + 1);
     onEveryCore(searches + 1, [&](std::size_t s) {
-        found[s] =
-            s == searches
-                ? descend(problem, variables, fromNearest, reach)
-                : descend(problem, variables,
-                          continuous(problem, variables, design.coilResistance, starts[s]), reach);
+        found[s] = s == searches
+                       ? descend(problem, variables, nearest, reach)
+                       : descend(problem, variables,
+                                 continuous(problem, variables, coilResistance, starts[s]), reach);
     });
     Found best = *std::min_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.total < b.total;
@@ -712,17 +689,56 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
         best = descend(problem, variables,
                        inPairs(problem, variables, best.choice, pairReach).choice, reach);
     }
+    return best;
+}
+
+} // namespace
+
+std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
+                                               const Aims& aims)
+{
+    // The parts to choose and the values each may take, from the exact
+    // values; the networks' other parts must have their nearest.
+    const Evaluation exact(design, PartsChoice{});
+    const Evaluation nearest(design, PartsChoice{series, {}});
+    std::vector<Unsuggested> unbuyable = nearest.missing().unsuggested;
+    std::erase_if(unbuyable,
+                  [&](const Unsuggested& part) { return chosenByOptimiser(nearest, part.order); });
+    const std::vector<Variable> variables =
+        variablesOf(exact, series, design.coilResistance, unbuyable);
+    if (!unbuyable.empty() || !nearest.missing().tooLarge.empty())
+        return MissingParts{std::move(unbuyable), nearest.missing().tooLarge};
+
+    // Every part at first the option nearest its exact value; the nearest
+    // parts where they lie in the lists.
+    PartsChoice start{series, {}};
+    Choice fromNearest;
+    bool nearestInLists = true;
+    for (const Variable& variable : variables) {
+        const std::size_t exactOption = nearestOption(variable, std::log(variable.exact));
+        start.chosen[variable.order] = variable.options[exactOption];
+        const std::optional<Bought>& bought = nearest.bought()[variable.order];
+        const auto at = bought
+                            ? std::find(variable.options.begin(), variable.options.end(), *bought)
+                            : variable.options.end();
+        nearestInLists = nearestInLists && at != variable.options.end();
+        fromNearest.push_back(at != variable.options.end()
+                                  ? std::size_t(at - variable.options.begin())
+                                  : exactOption);
+    }
+    const Evaluation started(design, start);
+    const Problem problem(started, aims);
+    const Found best = search(problem, variables, fromNearest, design.coilResistance);
 
     Optimised optimised{{series, {}}, {}, std::nullopt, 0};
     for (std::size_t v = 0; v < variables.size(); ++v)
         optimised.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
     // Told with the same loudspeakers, loads and intents as the search.
-    optimised.deviation = deviationAt(problem, valuesOf(problem, variables, best.choice));
-    if (std::all_of(variables.begin(), variables.end(),
-                    [&](const Variable& variable) { return valueOfNearest(variable).has_value(); }))
+    const std::vector<Fitted> values = valuesOf(problem, variables, best.choice);
+    optimised.deviation = deviationAt(problem, values);
+    if (nearestInLists)
         optimised.before = deviationAt(problem, nearest.response().values()).total;
-    const Evaluation chosen(design, optimised.parts);
     optimised.spread =
-        spreadAt(problem, valuesOf(problem, variables, best.choice), chosen, aims.tolerances);
+        spreadAt(problem, values, Evaluation(design, optimised.parts), aims.tolerances);
     return optimised;
 }
