@@ -627,6 +627,76 @@ struct Command
     std::optional<Aims> aims;
 };
 
+// The design's texts as its window takes them, then each group given on
+// the command line in their place.
+Values valuesOf(const Request& request, const Design& file, const Crossover& crossover)
+{
+    Values values;
+    for (std::size_t i = 0; i < crossover.inputs.size(); ++i) {
+        const Input& input = crossover.inputs[i];
+        const EntryResult entry = handleTextChanged(file.entries[i], input.errorTolerant);
+        if (entry.action == EntryAction::Store)
+            values.*input.value = entry.value;
+    }
+    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
+        if (request.groupValues[i])
+            fillGroup(crossover, groupOptions[i], *request.groupValues[i], values);
+    }
+    return values;
+}
+
+// What tells or writes something of the design needs a group with all its
+// values.
+void requireGroup(const Request& request, const Crossover& crossover, const Values& values)
+{
+    if (std::any_of(groupOptions.begin(), groupOptions.end(),
+                    [&](const GroupOption& g) { return crossover.given(g.group, values); }))
+        return;
+    if (request.tells() || request.plot || request.frd || request.spice)
+        throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
+                           "искат група с всички стойности над 0: --woofer, --midrange или "
+                           "--tweeter"};
+    if (request.optimise)
+        throw UsageProblem{"--optimise иска група с всички стойности над 0: --woofer, --midrange "
+                           "или --tweeter"};
+}
+
+// Whether every group with all its values has a level, from its option or
+// the design's driver.
+bool everyLevel(const Crossover& crossover, const Values& values, const Design& file,
+                const std::array<std::optional<DriverOption>, 3>& given)
+{
+    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
+        const DriverParameters& designed = file.drivers[i].parameters;
+        const bool level = given[i]
+                               ? given[i]->hasLevel()
+                               : file.drivers[i].given() &&
+                                     (designed.spl || !file.drivers[i].response.points.empty());
+        if (crossover.given(groupOptions[i].group, values) && !level)
+            return false;
+    }
+    return true;
+}
+
+// The loudspeakers: each option's driver with its files read, else the
+// design's; the networks of both. A file that cannot be read is named in
+// `problem`.
+Loudspeakers loudspeakersOf(const Request& request, const Design& file,
+                            const std::array<std::optional<DriverOption>, 3>& given,
+                            std::string& problem)
+{
+    Loudspeakers loudspeakers{readDrivers(given, problem), request.networks};
+    const Drivers designed = driversOf(file.drivers);
+    for (std::size_t i = 0; i < designed.size(); ++i) {
+        if (!given[i])
+            loudspeakers.drivers[i] = designed[i];
+    }
+    loudspeakers.networks.zobel |= file.networks.zobel;
+    loudspeakers.networks.notch |= file.networks.notch;
+    loudspeakers.networks.lpad |= file.networks.lpad;
+    return loudspeakers;
+}
+
 // The command of the request on the design `file`: every mistake in the
 // options as a UsageProblem, then the measured files read; a file that
 // cannot be read is named in `problem` and gives nothing.
@@ -637,66 +707,27 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
     design.slope = request.slope ? crossoverOf(*request.slope).slope : file.slope;
     const Crossover& crossover = ::crossover(design.slope);
     command.series = seriesOf(request, file.series);
-    // The design's texts as its window takes them, then each group given on
-    // the command line in their place.
-    for (std::size_t i = 0; i < crossover.inputs.size(); ++i) {
-        const Input& input = crossover.inputs[i];
-        const EntryResult entry = handleTextChanged(file.entries[i], input.errorTolerant);
-        if (entry.action == EntryAction::Store)
-            design.values.*input.value = entry.value;
-    }
+    design.values = valuesOf(request, file, crossover);
     std::array<bool, 3> groupGiven{}, designedDriver{};
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
-        if (request.groupValues[i])
-            fillGroup(crossover, groupOptions[i], *request.groupValues[i], design.values);
         groupGiven[i] =
             request.groupValues[i] || crossover.given(groupOptions[i].group, design.values);
         designedDriver[i] = file.drivers[i].given();
     }
     const auto given = driverOptionsOf(request, groupGiven, designedDriver);
-    const bool anyGroup =
-        std::any_of(groupOptions.begin(), groupOptions.end(),
-                    [&](const GroupOption& g) { return crossover.given(g.group, design.values); });
-    if ((request.tells() || request.plot || request.frd || request.spice) && !anyGroup)
-        throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
-                           "искат група с всички стойности над 0: --woofer, --midrange или "
-                           "--tweeter"};
-    if (request.optimise && !anyGroup)
-        throw UsageProblem{"--optimise иска група с всички стойности над 0: --woofer, --midrange "
-                           "или --tweeter"};
-
+    requireGroup(request, crossover, design.values);
     design.listening = listeningOf(request, file.listening);
     if (request.coilResistance)
         design.coilResistance =
             optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false);
-    std::vector<bool> levels;
-    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
-        if (!crossover.given(groupOptions[i].group, design.values))
-            continue;
-        const DriverEntry& designed = file.drivers[i];
-        levels.push_back(given[i] ? given[i]->hasLevel()
-                                  : designedDriver[i] && (designed.parameters.spl ||
-                                                          !designed.response.points.empty()));
-    }
-    command.aims = aimsOf(
-        request, std::all_of(levels.begin(), levels.end(), [](bool level) { return level; }));
+    command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given));
     if (command.aims &&
         deviationFrequencies(command.aims->band.value_or(deviationBand(crossover, design.values)))
             .empty())
         throw UsageProblem{"--optimise: в честотната лента няма честота 1000·2^(k/24) Hz"};
-
-    design.loudspeakers = {readDrivers(given, problem), request.networks};
+    design.loudspeakers = loudspeakersOf(request, file, given, problem);
     if (!problem.empty())
         return std::nullopt;
-    const Drivers designed = driversOf(file.drivers);
-    for (std::size_t i = 0; i < designed.size(); ++i) {
-        if (!given[i])
-            design.loudspeakers.drivers[i] = designed[i];
-    }
-    NetworkChoices& networks = design.loudspeakers.networks;
-    networks.zobel |= file.networks.zobel;
-    networks.notch |= file.networks.notch;
-    networks.lpad |= file.networks.lpad;
     return command;
 }
 
