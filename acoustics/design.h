@@ -1,6 +1,7 @@
 #pragma once
 
 #include "networks.h"
+#include "optimiser.h"
 #include "slope.h"
 #include "sound.h"
 #include "standardvalues.h"
@@ -43,8 +44,9 @@ enum class ResponseKind
 
 // Everything a builder makes of a design, kept in a file: the window's
 // slope and entry texts, each group's loudspeaker, the networks chosen, the
-// series parts are suggested from, the baffle and the listener, and the
-// view of the response window.
+// series parts are suggested from, the baffle and the listener, the view of
+// the response window, the coils' wire, what the optimiser aims at and the
+// parts it chose.
 struct Design
 {
     Slope slope = Slope::First;
@@ -56,6 +58,9 @@ struct Design
     std::optional<Series> series;
     Listening listening{};
     ResponseKind view = ResponseKind::Voltage;
+    double coilResistance = 0; // ohms of a coil of 1 mH
+    Aims aims{};
+    std::optional<KeptChoice> choice{};
 
     bool operator==(const Design&) const = default;
 };

@@ -79,6 +79,8 @@ private:
 struct Band
 {
     double low, high; // Hz
+
+    bool operator==(const Band&) const = default;
 };
 std::optional<Band> bandOf(const Crossover& crossover, const Values& inputs, Group group);
 

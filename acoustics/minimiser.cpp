@@ -18,11 +18,12 @@ struct Library
     decltype(&nlopt_set_maxeval) setEvaluations = nullptr;
     decltype(&nlopt_set_initial_step1) setStep = nullptr;
     decltype(&nlopt_optimize) optimize = nullptr;
+    decltype(&nlopt_force_stop) forceStop = nullptr;
 
     bool loaded() const
     {
         return create && destroy && setLowerBounds && setUpperBounds && setMinObjective &&
-               setTolerance && setEvaluations && setStep && optimize;
+               setTolerance && setEvaluations && setStep && optimize && forceStop;
     }
 };
 
@@ -48,6 +49,7 @@ const Library& library()
         find(handle, nlopt.setEvaluations, "nlopt_set_maxeval");
         find(handle, nlopt.setStep, "nlopt_set_initial_step1");
         find(handle, nlopt.optimize, "nlopt_optimize");
+        find(handle, nlopt.forceStop, "nlopt_force_stop");
         return nlopt;
     }();
     return loaded;
@@ -55,9 +57,18 @@ const Library& library()
 
 } // namespace
 
+// What NLopt hands each trial back: the deviation, and how to stop.
+struct Trial
+{
+    const std::function<double(const double*)>& deviation;
+    const std::atomic<bool>& stop;
+    const Library& nlopt;
+    nlopt_opt opt;
+};
+
 bool minimise(const std::function<double(const double*)>& deviation, std::vector<double>& x,
               const std::vector<double>& lower, const std::vector<double>& upper, double step,
-              double tolerance, int evaluations)
+              double tolerance, int evaluations, const std::atomic<bool>& stop)
 {
     const Library& nlopt = library();
     if (!nlopt.loaded())
@@ -68,12 +79,16 @@ bool minimise(const std::function<double(const double*)>& deviation, std::vector
         return false;
     nlopt.setLowerBounds(opt, lower.data());
     nlopt.setUpperBounds(opt, upper.data());
+    Trial trial{deviation, stop, nlopt, opt};
     nlopt.setMinObjective(
         opt,
         [](unsigned, const double* at, double*, void* data) {
-            return (*static_cast<const std::function<double(const double*)>*>(data))(at);
+            const Trial& trial = *static_cast<const Trial*>(data);
+            if (trial.stop)
+                trial.nlopt.forceStop(trial.opt);
+            return trial.deviation(at);
         },
-        const_cast<std::function<double(const double*)>*>(&deviation));
+        &trial);
     nlopt.setTolerance(opt, tolerance);
     nlopt.setEvaluations(opt, evaluations);
     nlopt.setStep(opt, step);

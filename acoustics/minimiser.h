@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -9,7 +10,7 @@
 // `evaluations`; `x` becomes the best point found. NLopt is loaded the first
 // time it is asked for: linked, its library would be searched for every
 // symbol the program looks up as it starts. Where it cannot be had, `x`
-// stays as it was and the answer is false.
+// stays as it was and the answer is false. It ends early once `stop` is set.
 bool minimise(const std::function<double(const double*)>& deviation, std::vector<double>& x,
               const std::vector<double>& lower, const std::vector<double>& upper, double step,
-              double tolerance, int evaluations);
+              double tolerance, int evaluations, const std::atomic<bool>& stop);

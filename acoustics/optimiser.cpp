@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -350,14 +351,15 @@ std::pair<std::size_t, std::size_t> around(const Variable& variable, std::size_t
 
 // From `choice` down, one part at a time: each part takes the best of the
 // options within `reach` places of its own, until none is better. Ends
-// where no part's next larger or smaller option is better.
+// where no part's next larger or smaller option is better, or once `stop`
+// is set.
 Found descend(const Problem& problem, const std::vector<Variable>& variables, Choice choice,
-              std::size_t reach)
+              std::size_t reach, const std::atomic<bool>& stop)
 {
     State state(problem, valuesOf(problem, variables, choice));
-    for (bool better = true; better;) {
+    for (bool better = true; better && !stop;) {
         better = false;
-        for (std::size_t v = 0; v < variables.size(); ++v) {
+        for (std::size_t v = 0; v < variables.size() && !stop; ++v) {
             const Variable& variable = variables[v];
             const auto [from, to] = around(variable, choice[v], reach);
             double best = state.total();
@@ -384,15 +386,15 @@ Found descend(const Problem& problem, const std::vector<Variable>& variables, Ch
 
 // From `choice` down, two parts at a time: each pair of parts takes the
 // best of the options within `reach` places of their own, until none is
-// better; a part that moves alone is descend()'s.
+// better, or once `stop` is set; a part that moves alone is descend()'s.
 Found inPairs(const Problem& problem, const std::vector<Variable>& variables, Choice choice,
-              std::size_t reach)
+              std::size_t reach, const std::atomic<bool>& stop)
 {
     State state(problem, valuesOf(problem, variables, choice));
-    for (bool better = true; better;) {
+    for (bool better = true; better && !stop;) {
         better = false;
-        for (std::size_t a = 0; a < variables.size(); ++a) {
-            for (std::size_t b = a + 1; b < variables.size(); ++b) {
+        for (std::size_t a = 0; a < variables.size() && !stop; ++a) {
+            for (std::size_t b = a + 1; b < variables.size() && !stop; ++b) {
                 const Variable &va = variables[a], &vb = variables[b];
                 const auto [fromA, toA] = around(va, choice[a], reach);
                 const auto [fromB, toB] = around(vb, choice[b], reach);
@@ -429,7 +431,7 @@ Found inPairs(const Problem& problem, const std::vector<Variable>& variables, Ch
 // The continuous search: each part a single value free between its list's
 // ends, on a log scale, from `start`; then each part the option nearest.
 Choice continuous(const Problem& problem, const std::vector<Variable>& variables,
-                  double coilResistance, std::vector<double> logs)
+                  double coilResistance, std::vector<double> logs, const std::atomic<bool>& stop)
 {
     std::vector<Fitted> values = problem.values();
     State state(problem, values);
@@ -447,7 +449,7 @@ Choice continuous(const Problem& problem, const std::vector<Variable>& variables
         logs[v] = std::clamp(logs[v], lower[v], upper[v]);
     }
     // Steps of a tenth, down to a hundredth of a per cent of the value.
-    minimise(deviation, logs, lower, upper, 0.1, 1e-4, int(100 + 60 * variables.size()));
+    minimise(deviation, logs, lower, upper, 0.1, 1e-4, int(100 + 60 * variables.size()), stop);
     Choice choice;
     for (std::size_t v = 0; v < variables.size(); ++v)
         choice.push_back(nearestOption(variables[v], logs[v]));
@@ -660,9 +662,10 @@ std::vector<Variable> variablesOf(const Evaluation& exact, Series series, double
 // best from the exact values and from points drawn around them, half of
 // them within a quarter of each value and half within twice it; then the
 // best of all, the first on a tie, two parts at a time and one at a time
-// until neither is better.
+// until neither is better. Each search that ends says so to `watch`;
+// stopped, the best found so far.
 Found search(const Problem& problem, const std::vector<Variable>& variables, const Choice& nearest,
-             double coilResistance)
+             double coilResistance, Watch& watch)
 {
     constexpr std::size_t searches = 16, reach = 8, pairReach = 2;
     std::vector<std::vector<double>> starts(searches);
@@ -674,28 +677,44 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
             starts[s].push_back(std::log(variable.exact) + (s == 0 ? 0 : uniform * spread));
         }
     }
+    // The searches and the polish after them, each a step of the progress.
+    const double steps = searches + 2;
+    std::mutex reporting;
+    std::size_t ended = 0;
+    double least = std::numeric_limits<double>::infinity();
+    const auto report = [&](double total) {
+        const std::lock_guard lock(reporting);
+        least = std::min(least, total);
+        if (watch.report)
+            watch.report(double(++ended) / steps, least);
+    };
     std::vector<Found> found(searches + 1);
     onEveryCore(searches + 1, [&](std::size_t s) {
-        found[s] = s == searches
-                       ? descend(problem, variables, nearest, reach)
-                       : descend(problem, variables,
-                                 continuous(problem, variables, coilResistance, starts[s]), reach);
+        found[s] =
+            s == searches
+                ? descend(problem, variables, nearest, reach, watch.stop)
+                : descend(problem, variables,
+                          continuous(problem, variables, coilResistance, starts[s], watch.stop),
+                          reach, watch.stop);
+        report(found[s].total);
     });
     Found best = *std::min_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.total < b.total;
     });
-    for (double before = best.total + 1; best.total < before;) {
+    for (double before = best.total + 1; best.total < before && !watch.stop;) {
         before = best.total;
         best = descend(problem, variables,
-                       inPairs(problem, variables, best.choice, pairReach).choice, reach);
+                       inPairs(problem, variables, best.choice, pairReach, watch.stop).choice,
+                       reach, watch.stop);
     }
+    report(best.total);
     return best;
 }
 
 } // namespace
 
 std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
-                                               const Aims& aims)
+                                               const Aims& aims, Watch* watch)
 {
     // The parts to choose and the values each may take, from the exact
     // values; the networks' other parts must have their nearest.
@@ -728,17 +747,36 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
     }
     const Evaluation started(design, start);
     const Problem problem(started, aims);
-    const Found best = search(problem, variables, fromNearest, design.coilResistance);
+    Watch unwatched;
+    Watch& watched = watch ? *watch : unwatched;
+    const Found best = search(problem, variables, fromNearest, design.coilResistance, watched);
 
-    Optimised optimised{{series, {}}, {}, std::nullopt, 0};
+    KeptChoice chosen{{series, {}}, watched.stop};
     for (std::size_t v = 0; v < variables.size(); ++v)
-        optimised.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
-    // Told with the same loudspeakers, loads and intents as the search.
-    const std::vector<Fitted> values = valuesOf(problem, variables, best.choice);
-    optimised.deviation = deviationAt(problem, values);
-    if (nearestInLists)
+        chosen.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
+    return judged(design, chosen, aims);
+}
+
+Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Aims& aims)
+{
+    const Evaluation exact(design, PartsChoice{});
+    const Evaluation nearest(design, PartsChoice{kept.parts.series, {}});
+    const Evaluation chosen(design, kept.parts);
+    const Problem problem(chosen, aims);
+    Optimised optimised{kept.parts, deviationAt(problem, problem.values()), std::nullopt, 0,
+                        kept.stopped};
+    // The nearest parts count where each lies in its part's list.
+    const Series series = kept.parts.series.value_or(Series::E12);
+    const bool inLists = std::all_of(
+        exact.components().begin(), exact.components().end(), [&](const ComponentValue& component) {
+            if (!kept.parts.chosen.contains(component.order))
+                return true;
+            const std::optional<Bought>& bought = nearest.bought()[component.order];
+            const std::vector<Bought> values = valuesToBuy(component.value, series);
+            return bought && std::find(values.begin(), values.end(), *bought) != values.end();
+        });
+    if (inLists && nearest.response().groups() == chosen.response().groups())
         optimised.before = deviationAt(problem, nearest.response().values()).total;
-    optimised.spread =
-        spreadAt(problem, values, Evaluation(design, optimised.parts), aims.tolerances);
+    optimised.spread = spreadAt(problem, problem.values(), chosen, aims.tolerances);
     return optimised;
 }

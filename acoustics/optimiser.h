@@ -4,6 +4,8 @@
 #include "loudspeaker.h"
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -90,6 +92,34 @@ struct Optimised
     // Of the series' nearest parts, where each lies in its list.
     std::optional<double> before;
     double spread;
+    // The search was stopped before its end: the best it had found.
+    bool stopped = false;
+};
+
+// The parts a builder keeps: the optimiser's choice, and whether its search
+// was stopped before it ended.
+struct KeptChoice
+{
+    PartsChoice parts;
+    bool stopped = false;
+
+    bool operator==(const KeptChoice&) const = default;
+};
+
+// How a choice of parts does against the design's intent: its deviation,
+// that of the nearest parts of its series where each lies in its list, and
+// how a build of it spreads. Every part the optimiser would choose is
+// chosen.
+Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Aims& aims);
+
+// How a search that takes a while says how far it has come and is asked to
+// stop: `stop` is read, and `report` called, from the search's threads.
+struct Watch
+{
+    std::atomic<bool> stop{false};
+    // The share of the search done, from 0 to 1, and the least deviation
+    // found so far, in dB.
+    std::function<void(double done, double least)> report{};
 };
 
 // The values one can buy for a part whose exact value is `value`: the
@@ -105,6 +135,7 @@ std::vector<Bought> valuesToBuy(double value, Series series);
 // larger or smaller value is. Uses every core; the choice is the same
 // whatever their number. Nothing is chosen where a part has no value to
 // buy or a network's part no nearest part, or no double holds it: those
-// parts, named.
+// parts, named. With a `watch`, it reports and may be stopped; stopped, it
+// gives the best choice found so far.
 std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
-                                               const Aims& aims);
+                                               const Aims& aims, Watch* watch = nullptr);
