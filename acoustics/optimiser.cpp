@@ -458,6 +458,13 @@ Choice continuous(const Problem& problem, const std::vector<Variable>& variables
 
 } // namespace
 
+Aims takenAims(const CrossoverDesign& design, Aims aims)
+{
+    if (!referenceSensitivity(crossover(design.slope), design.values, design.loudspeakers.drivers))
+        aims.targetLevel.reset();
+    return aims;
+}
+
 Band deviationBand(const Crossover& crossover, const Values& inputs)
 {
     double lowest = std::numeric_limits<double>::infinity(), highest = 0;

@@ -45,6 +45,10 @@ struct Aims
     bool operator==(const Aims&) const = default;
 };
 
+// The aims as a design takes them: a target level only where every given
+// group has a level, as the others are matched to the least sensitive one.
+Aims takenAims(const CrossoverDesign& design, Aims aims);
+
 // The band a design's deviation is told over unless given: from the highest
 // of 20 Hz and an eighth of the given groups' lowest crossover frequency to
 // the lowest of 20 kHz and eight times their highest.

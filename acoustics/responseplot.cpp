@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -94,9 +95,11 @@ std::size_t placeOf(const std::vector<Group>& groups, Group group)
 // loudspeakers with their networks, for both of a plot's kinds.
 struct DesignAndParts
 {
-    DesignAndParts(const CrossoverDesign& design, const PartsChoice& parts)
-        : designed(design, PartsChoice{}), bought(designed, parts), design(designed.response()),
-          parts(bought.response())
+    DesignAndParts(const CrossoverDesign& design, const PartsChoice& parts,
+                   const Optimised* figures)
+        : designed(design, figures ? PartsChoice{parts.series, {}} : PartsChoice{}),
+          bought(designed, parts), design(designed.response()), parts(bought.response()),
+          figures(figures)
     {
     }
 
@@ -126,11 +129,14 @@ struct DesignAndParts
         ResponsePlot plot{designed.crossover().slope, *bought.parts().series, {}, {}, {},
                           design.inSoundPressure(),   design.reference(),     {}, {}, {}};
         plot.chosen = !bought.parts().chosen.empty();
+        if (figures)
+            plot.figures = *figures;
         return plot;
     }
 
     Evaluation designed, bought;
     const Response &design, &parts;
+    const Optimised* figures;
 };
 
 std::string pointText(const std::optional<int>& frequency)
@@ -300,9 +306,10 @@ const std::vector<double>& plotFrequencies()
     return frequencies;
 }
 
-ResponsePlot responsePlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad)
+ResponsePlot responsePlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad,
+                          const Optimised* figures)
 {
-    const DesignAndParts both(given, bought);
+    const DesignAndParts both(given, bought, figures);
     const Response &design = both.design, &parts = both.parts;
     const bool complete = both.complete();
     const std::vector<bool> inverted = choosePolarity(complete ? parts : design);
@@ -334,9 +341,10 @@ ResponsePlot responsePlot(const CrossoverDesign& given, const PartsChoice& bough
     return plot;
 }
 
-ResponsePlot soundPlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad)
+ResponsePlot soundPlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad,
+                       const Optimised* figures)
 {
-    const DesignAndParts both(given, bought);
+    const DesignAndParts both(given, bought, figures);
     const Response &design = both.design, &parts = both.parts;
     const SoundResponse& designSound = both.designed.sound();
     const SoundResponse& partsSound = both.bought.sound();
@@ -428,11 +436,22 @@ std::string loadMinimumText(const LoadMinimum& minimum)
            std::to_string(std::lround(minimum.frequency)) + " Hz";
 }
 
+std::string choiceText(const Optimised& figures)
+{
+    std::string text = "отклонение " + decimalsText(figures.deviation.total, 2, ".") + " dB";
+    if (figures.before)
+        text += ", с най-близките части " + decimalsText(*figures.before, 2, ".") + " dB";
+    text += ", разсейване " + decimalsText(figures.spread, 2, ".") + " dB";
+    return figures.stopped ? text + " (търсенето е спряно преди края)" : text;
+}
+
 std::string responseDescription(const ResponsePlot& plot)
 {
     std::string description = responseSummary(plot);
     if (plot.stray)
         description += " Сумата " + strayText(*plot.stray) + '.';
+    if (plot.figures)
+        description += " Избраните части: " + choiceText(*plot.figures) + '.';
     if (plot.loadMinimum)
         description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     return description;
@@ -534,10 +553,23 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         labels.push_back(Label{{phase.left - 6, phase.top - 12}, "°", 12, Anchor::End, black});
         frequencyGrid(phase);
         figureGrid(phase, 45, 0, levelLabel);
+        // A group's phase only where it plays, within 30 dB of the level
+        // the groups are matched to: far below it, a wrapped phase is a web.
+        const auto whereHeard = [&](const std::vector<double>& phases,
+                                    const std::vector<double>& levels) {
+            std::vector<double> heard = phases;
+            for (std::size_t i = 0; i < heard.size(); ++i) {
+                if (!(levels[i] >= plot.reference - 30))
+                    heard[i] = std::numeric_limits<double>::quiet_NaN();
+            }
+            return heard;
+        };
         for (const ResponsePlot::GroupCurves& group : plot.groups)
-            addCurve(paths, phase, group.designPhase, groupColour(group.group), 1.5, true, true);
+            addCurve(paths, phase, whereHeard(group.designPhase, group.design),
+                     groupColour(group.group), 1.5, true, true);
         for (const ResponsePlot::GroupCurves& group : plot.groups)
-            addCurve(paths, phase, group.partsPhase, groupColour(group.group), 2, false, true);
+            addCurve(paths, phase, whereHeard(group.partsPhase, group.parts),
+                     groupColour(group.group), 2, false, true);
         addCurve(paths, phase, plot.designSumPhase, black, 1.5, true, true);
         addCurve(paths, phase, plot.partsSumPhase, black, 2, false, true);
     }
@@ -568,7 +600,7 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     swatch(grey, 2, false);
     line((plot.chosen ? "избрани части от " : "части от ") + seriesName);
     swatch(grey, 1.5, true);
-    line("по изчисление");
+    line(plot.figures ? "най-близки части от " + seriesName : std::string("по изчисление"));
     y += lineHeight / 2;
     if (plot.groups.empty())
         line("Няма изчислена група.");
@@ -590,6 +622,16 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         line("отклонява се от сумата на");
         line("мощностите с до " + oneDecimalText(plot.stray->decibels, ".") + " dB");
         line("при " + std::to_string(std::lround(plot.stray->frequency)) + " Hz");
+    }
+    if (plot.figures) {
+        y += lineHeight / 2;
+        line("избраните части:");
+        line("отклонение " + decimalsText(plot.figures->deviation.total, 2, ".") + " dB");
+        if (plot.figures->before)
+            line("с най-близките " + decimalsText(*plot.figures->before, 2, ".") + " dB");
+        line("разсейване " + decimalsText(plot.figures->spread, 2, ".") + " dB");
+        if (plot.figures->stopped)
+            line("търсенето е спряно");
     }
     if (plot.loadMinimum) {
         y += lineHeight / 2;

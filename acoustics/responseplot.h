@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 #include "evaluation.h"
+#include "optimiser.h"
 #include "response.h"
 #include "standardvalues.h"
 
@@ -62,6 +63,9 @@ struct ResponsePlot
     std::optional<Stray> stray{};
     // The parts are the optimiser's choice rather than the series' nearest.
     bool chosen = false;
+    // With the figures of the choice, the dashed curves are the nearest
+    // parts' rather than the exact values'.
+    std::optional<Optimised> figures{};
 };
 
 // Whether every level and load of the plot is a number a double holds, as
@@ -73,16 +77,23 @@ bool isFinite(const ResponsePlot& plot);
 const std::vector<double>& plotFrequencies();
 
 // The plot of the groups a design's calculation gives in full, into its
-// loudspeakers with their networks, of the exact values and of the parts
-// (of `parts.series`, some of them chosen), and the amplifier's load when
-// `withLoad`. The polarity is chosen on the parts, or on the design when a
-// group has none, and holds for both.
-ResponsePlot responsePlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad);
+// loudspeakers with their networks, of the exact values dashed and of the
+// parts solid (of `parts.series`, some of them chosen), and the amplifier's
+// load when `withLoad`; with the `figures` of a choice of parts, the choice
+// solid beside the nearest parts dashed. The polarity is chosen on the
+// solid curves, or on the dashed when a group has none, and holds for both.
+ResponsePlot responsePlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad,
+                          const Optimised* figures = nullptr);
 
 // The same for what a microphone at the listener measures: each group's
 // pressure with its own response, the baffle and the way to the listener,
 // and the phases; the polarity chosen for the sum nearest the power sum.
-ResponsePlot soundPlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad);
+ResponsePlot soundPlot(const CrossoverDesign& design, const PartsChoice& parts, bool withLoad,
+                       const Optimised* figures = nullptr);
+
+// A choice's figures in words: "отклонение 2.09 dB, с най-близките части
+// 3.39 dB, разсейване 2.12 dB", and that its search was stopped.
+std::string choiceText(const Optimised& figures);
 
 // How far the sum strays from the power sum, in words: "се отклонява от
 // сумата на мощностите с най-много 2.4 dB при 3150 Hz".

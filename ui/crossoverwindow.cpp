@@ -69,6 +69,12 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
     m_showResponse->setEnabled(false);
     connect(m_showResponse, &QAction::triggered, this, &CrossoverWindow::showResponse);
     addAction(m_showResponse);
+    m_chooseParts = new QAction(QStringLiteral("Избери частите"), this);
+    m_chooseParts->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_chooseParts->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_chooseParts->setEnabled(false);
+    connect(m_chooseParts, &QAction::triggered, this, &CrossoverWindow::chooseParts);
+    addAction(m_chooseParts);
     m_showDrivers = new QAction(QStringLiteral("Високоговорители…"), this);
     m_showDrivers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_showDrivers->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -134,6 +140,7 @@ void CrossoverWindow::calculate()
     m_last = LastCalculation{m_model->values(), separator};
     m_copyResults->setEnabled(true);
     m_showResponse->setEnabled(true);
+    m_chooseParts->setEnabled(true);
     if (m_response)
         drawResponse();
     if (calculation.overflowed)
@@ -154,6 +161,7 @@ void CrossoverWindow::clear()
     m_last.reset();
     m_copyResults->setEnabled(false);
     m_showResponse->setEnabled(false);
+    m_chooseParts->setEnabled(false);
     if (m_response)
         m_response->close();
 }
@@ -193,6 +201,16 @@ void CrossoverWindow::showResponse()
         m_response->setKind(responseKind());
         connect(m_response, &ResponseWindow::kindChanged, this,
                 &CrossoverWindow::responseKindChanged);
+        connect(m_response, &ResponseWindow::partsChosen, this,
+                [this](const CrossoverDesign& design, const Optimised& figures) {
+                    if (m_drivers)
+                        m_drivers->keepChoice(design, {figures.parts, figures.stopped}, figures);
+                });
+        connect(m_response, &ResponseWindow::copyAsked, m_copyResults, &QAction::trigger);
+        connect(m_response, &ResponseWindow::nearestAsked, this, [this] {
+            if (m_drivers)
+                m_drivers->dropChoice();
+        });
     }
     drawResponse();
     m_response->show();
@@ -208,7 +226,18 @@ CrossoverDesign CrossoverWindow::lastDesign() const
 
 void CrossoverWindow::drawResponse()
 {
-    m_response->setSource({lastDesign(), repeatedBy(m_drivers, false)});
+    const CrossoverDesign design = lastDesign();
+    const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
+    m_response->setSource({design, repeatedBy(m_drivers, false),
+                           takenAims(design, m_drivers ? m_drivers->aims() : Aims{}),
+                           choice ? std::optional(*choice) : std::nullopt});
+}
+
+void CrossoverWindow::chooseParts()
+{
+    showResponse();
+    if (m_response)
+        m_response->chooseAction()->trigger();
 }
 
 ResponseKind CrossoverWindow::responseKind() const
@@ -240,6 +269,7 @@ void CrossoverWindow::useDrivers(DriverSet* drivers)
 {
     m_drivers = drivers;
     connect(drivers, &DriverSet::changed, this, &CrossoverWindow::redrawResponseSoon);
+    connect(drivers, &DriverSet::choiceChanged, this, &CrossoverWindow::redrawResponseSoon);
 }
 
 std::array<std::string, 7> CrossoverWindow::entryTexts() const

@@ -56,6 +56,9 @@ public:
     // closes it, and it goes with this window at a switch or the end.
     // Enabled as Copy is; Ctrl+R and the window's context menu.
     QAction* showResponseAction() const { return m_showResponse; }
+    // Opens the response, as showResponseAction(), and chooses the parts
+    // there; the context menu and Ctrl+E.
+    QAction* choosePartsAction() const { return m_chooseParts; }
     ResponseWindow* responseWindow() const;
     // Asks for the window "Високоговорители"; its context menu and Ctrl+L.
     QAction* showDriversAction() const { return m_showDrivers; }
@@ -112,6 +115,7 @@ private:
     void copyResults();
     void showResponse();
     void drawResponse();
+    void chooseParts();
     // The last Calculate's values with the run's loudspeakers.
     CrossoverDesign lastDesign() const;
     // The view of the response shown, or to be shown when it opens.
@@ -125,6 +129,7 @@ private:
     Controls m_controls;
     QAction* m_copyResults = nullptr;
     QAction* m_showResponse = nullptr;
+    QAction* m_chooseParts = nullptr;
     QAction* m_showDrivers = nullptr;
     QAction* m_saveDesign = nullptr;
     QAction* m_openDesign = nullptr;

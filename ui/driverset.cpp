@@ -73,12 +73,62 @@ void DriverSet::setNetworks(NetworkChoices networks)
     emit changed();
 }
 
+void DriverSet::setCoilResistance(double ohms)
+{
+    if (m_coilResistance == ohms)
+        return;
+    m_coilResistance = ohms;
+    emit changed();
+}
+
+void DriverSet::setAims(const Aims& aims)
+{
+    if (m_aims == aims)
+        return;
+    m_aims = aims;
+    emit changed();
+}
+
+const KeptChoice* DriverSet::choiceFor(const CrossoverDesign& design) const
+{
+    return m_kept && m_kept->design == design && m_kept->aims == m_aims ? &m_kept->choice
+                                                                        : nullptr;
+}
+
+const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
+{
+    if (!choiceFor(design))
+        return nullptr;
+    if (!m_kept->figures)
+        m_kept->figures =
+            judged(m_kept->design, m_kept->choice, takenAims(m_kept->design, m_kept->aims));
+    return &*m_kept->figures;
+}
+
+void DriverSet::keepChoice(const CrossoverDesign& design, const KeptChoice& choice,
+                           std::optional<Optimised> figures)
+{
+    m_kept = Kept{design, m_aims, choice, std::move(figures)};
+    emit choiceChanged();
+}
+
+void DriverSet::dropChoice()
+{
+    if (!m_kept)
+        return;
+    m_kept.reset();
+    emit choiceChanged();
+}
+
 void DriverSet::setAll(const Design& design)
 {
     m_entries = design.drivers;
     m_networks = design.networks;
     m_listening = design.listening;
     m_view = design.view;
+    m_coilResistance = design.coilResistance;
+    m_aims = design.aims;
+    m_kept.reset();
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
         m_paths[i] = m_entries[i].measuredName;
         m_responsePaths[i] = m_entries[i].responseName;

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 
 // Each group's real loudspeaker, the networks chosen, the baffle and the
-// listener, and which view of the response is shown: they belong to the
+// listener, the coils' wire, what the optimiser aims at and the parts it
+// chose, and which view of the response is shown: they belong to the
 // program's run, not to one calculator window, and outlive every switch.
 class DriverSet : public QObject
 {
@@ -27,7 +29,7 @@ public:
     // heard where the listener is.
     CrossoverDesign designOf(Slope slope, const Values& values) const
     {
-        return {slope, values, loudspeakers(), m_listening};
+        return {slope, values, loudspeakers(), m_listening, m_coilResistance};
     }
     // Where each group's measured impedance was read from, for the command
     // line that repeats the design: its path when loaded in this run, its
@@ -37,6 +39,14 @@ public:
     const std::array<std::string, 3>& responsePaths() const { return m_responsePaths; }
     const Listening& listening() const { return m_listening; }
     ResponseKind view() const { return m_view; }
+    double coilResistance() const { return m_coilResistance; }
+    const Aims& aims() const { return m_aims; }
+
+    // The choice of parts kept for `design`, with its figures (worked out
+    // when first asked for); none where the choice was made for another
+    // design or other aims, or none was made.
+    const KeptChoice* choiceFor(const CrossoverDesign& design) const;
+    const Optimised* figuresFor(const CrossoverDesign& design) const;
 
     void setParameters(Group group, const DriverParameters& parameters);
     void setMeasured(Group group, std::vector<ImpedancePoint> points, const QString& path);
@@ -46,7 +56,15 @@ public:
     void setNetworks(NetworkChoices networks);
     void setListening(const Listening& listening);
     void setView(ResponseKind view);
-    // Everything at once, as a design file gives it.
+    void setCoilResistance(double ohms);
+    void setAims(const Aims& aims);
+    // Keeps the optimiser's choice for `design`, with its figures where
+    // they are known; or drops the choice kept.
+    void keepChoice(const CrossoverDesign& design, const KeptChoice& choice,
+                    std::optional<Optimised> figures = std::nullopt);
+    void dropChoice();
+    // Everything at once, as a design file gives it; its choice of parts
+    // is kept with keepChoice() once its window has its values.
     void setAll(const Design& design);
 
 signals:
@@ -55,6 +73,8 @@ signals:
     // Everything changed at once, after changed(): the drivers window
     // refills its fields.
     void replaced();
+    // A choice of parts was kept or dropped.
+    void choiceChanged();
 
 private:
     DriverEntries m_entries;
@@ -63,4 +83,15 @@ private:
     std::array<std::string, 3> m_responsePaths;
     Listening m_listening;
     ResponseKind m_view = ResponseKind::Voltage;
+    double m_coilResistance = 0;
+    Aims m_aims;
+    // The choice and what it was made for.
+    struct Kept
+    {
+        CrossoverDesign design;
+        Aims aims;
+        KeptChoice choice;
+        mutable std::optional<Optimised> figures;
+    };
+    std::optional<Kept> m_kept;
 };

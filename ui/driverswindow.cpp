@@ -9,16 +9,20 @@
 #include "display.h"
 #include "evaluation.h"
 #include "frd.h"
+#include "partslist.h"
+#include "responseplot.h"
 #include "messages.h"
 #include "zma.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +30,7 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,40 +104,70 @@ QString ruleText(DriverRule rule)
     return QStringLiteral("Кутията се взема само с fs, Qes и Qms.");
 }
 
-// A measured file's line: its name, range and point count.
+// What a measured file's line says after its name: its range and point count.
 template <typename Point>
-QString measuredText(const std::string& name, const std::vector<Point>& points)
+QString measuredText(const std::vector<Point>& points)
 {
     const std::string separator = decimalSeparator();
-    return QStringLiteral("%1: %2–%3 Hz, %4 точки")
-        .arg(QString::fromStdString(escapedText(name)),
-             QString::fromStdString(numberText(points.front().frequency, separator)),
+    return QStringLiteral("%1–%2 Hz, %3 точки")
+        .arg(QString::fromStdString(numberText(points.front().frequency, separator)),
              QString::fromStdString(numberText(points.back().frequency, separator)))
         .arg(points.size());
 }
 
-// A network's part as its table's row shows it: its label, its value with
-// its unit, and in that unit the nearest value of the series and the best
-// pair, each with its deviation; a value no double holds says so across the
-// row.
-QStringList partRow(const NetworkPart& part, const std::string& separator)
+// A measured file's line in its field: the file's name whole and as much
+// of the rest as the field has room for, the whole line in its tooltip.
+void showFile(QLineEdit& box, const std::string& name, const QString& rest)
 {
-    const QString label = fromView(part.label);
-    if (!std::isfinite(part.value))
-        return {label, fromView(resultTooLargeMessage), QString(), QString()};
-    const QString value = QString::fromStdString(showResult(part.value, separator)) +
-                          QLatin1Char(' ') + fromView(unit(part.kind));
-    const std::optional<Suggestion> s = suggest(part.value, windowSeries);
-    if (!s)
-        return {label, value, QStringLiteral("няма"), QStringLiteral("-")};
+    if (rest.isEmpty()) {
+        box.clear();
+        box.setToolTip({});
+        return;
+    }
+    const QString named = QString::fromStdString(escapedText(name)) + QStringLiteral(": ");
+    const QFontMetrics metrics = box.fontMetrics();
+    // The room inside the frame and Qt's own margin of the text.
+    const int room = box.contentsRect().width() - box.textMargins().left() -
+                     box.textMargins().right() - 2 * 2 -
+                     box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) * 2;
+    box.setText(named + metrics.elidedText(rest, Qt::ElideRight,
+                                           std::max(0, room - metrics.horizontalAdvance(named))));
+    box.setCursorPosition(0);
+    box.setToolTip(named + rest);
+}
+
+// A part as its table's row shows it: its label, its value with its unit,
+// and in that unit the nearest value of the series and the best pair, each
+// with its deviation, and the part bought for it where the optimiser chose
+// the parts; a value no double holds says so across the row.
+QStringList partRow(std::string_view label, Component kind, double value,
+                    const std::optional<Bought>& chosen, const std::string& separator)
+{
+    const QString name = fromView(label);
+    if (!std::isfinite(value))
+        return {name, fromView(resultTooLargeMessage), QString(), QString(), QString()};
+    const QString shown = QString::fromStdString(showResult(value, separator)) +
+                          QLatin1Char(' ') + fromView(unit(kind));
     const auto withDeviation = [](const std::string& number, const std::string& deviation) {
         return QString::fromStdString(number + " (" + deviation + ")");
     };
-    return {label, value,
+    QString bought = QStringLiteral("-");
+    if (chosen) {
+        double sum = 0;
+        for (std::int64_t part : *chosen)
+            sum += double(part) / 1000;
+        bought = withDeviation(boughtText(*chosen, separator),
+                               deviationText((sum - value) / value * 100, separator));
+    }
+    const std::optional<Suggestion> s = suggest(value, windowSeries);
+    if (!s)
+        return {name, shown, QStringLiteral("няма"), QStringLiteral("-"), bought};
+    return {name, shown,
             withDeviation(valueText(s->nearest, separator),
                           deviationText(s->nearestDeviation, separator)),
             s->hasPair ? withDeviation(pairText(*s, separator), pairDeviationText(*s, separator))
-                       : QStringLiteral("-")};
+                       : QStringLiteral("-"),
+            bought};
 }
 
 // What a table shows, row by row.
@@ -237,16 +272,11 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         connect(controls.removeResponse, &QPushButton::clicked, m_drivers,
                 [this, group] { m_drivers->removeResponse(group); });
 
-        // Rows as tall as their text, and every part a group can have
-        // shown without a scroll bar, each column as wide as its texts.
+        // Rows as tall as their text, each column as wide as its texts.
         QTableWidget* table = controls.networks;
         table->verticalHeader()->setMinimumSectionSize(0);
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        const int mostParts = 7; // Rs, Rp, Rn, Ln, Cn, Rz and Cz
-        table->setFixedHeight(2 * table->frameWidth() +
-                              table->horizontalHeader()->sizeHint().height() +
-                              mostParts * table->verticalHeader()->defaultSectionSize());
     }
     connect(ui.Baffle, &QLineEdit::textChanged, this, [this] {
         listeningChanged(m_ui->Baffle, baffleWidths, false,
@@ -265,6 +295,12 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
             m_ui->ListenerHeight, listeningHeights, true,
             [](Listening& listening, std::optional<double> height) { listening.height = height; });
     });
+    connect(ui.CoilResistance, &QLineEdit::textChanged, this, [this] {
+        if (const auto ohms = takenValue(m_ui->CoilResistance, coilResistances, false))
+            m_drivers->setCoilResistance(ohms->value_or(0));
+    });
+    for (QLineEdit* box : aimFields())
+        connect(box, &QLineEdit::textChanged, this, [this, box] { aimsChanged(box); });
     for (QCheckBox* choice : networkChoices()) {
         connect(choice, &QCheckBox::toggled, m_drivers, [this] {
             m_drivers->setNetworks(
@@ -276,6 +312,7 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         showNetworks();
     });
     connect(m_drivers, &DriverSet::replaced, this, &DriversWindow::fillFields);
+    connect(m_drivers, &DriverSet::choiceChanged, this, &DriversWindow::showNetworks);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { showProblemOf(now); });
 
@@ -284,11 +321,49 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     close->setShortcut(QKeySequence::Cancel);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
+    // Ctrl+C copies what the calculator window copies, but in a field with
+    // text selected, which copies that as always.
+    auto* copy = new QAction(QStringLiteral("Копирай резултатите"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &DriversWindow::copyAsked);
+    addAction(copy);
+    for (const GroupControls& controls : m_groups) {
+        for (QLineEdit* box : controls.fields)
+            box->installEventFilter(this);
+        for (QLineEdit* box : controls.places)
+            box->installEventFilter(this);
+        controls.measured->installEventFilter(this);
+        controls.response->installEventFilter(this);
+    }
+    for (QLineEdit* box : listeningFields())
+        box->installEventFilter(this);
+    m_ui->CoilResistance->installEventFilter(this);
+    for (QLineEdit* box : aimFields())
+        box->installEventFilter(this);
 
     fillFields();
 }
 
 DriversWindow::~DriversWindow() = default;
+
+bool DriversWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field claims Ctrl+C even with nothing selected; without a selection
+    // the window's copy takes it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !static_cast<QLineEdit*>(watched)->hasSelectedText())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void DriversWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The files' lines as much of them as the fields now have room for.
+    showMeasured();
+}
 
 const DriversWindow::GroupControls& DriversWindow::controls(Group group) const
 {
@@ -298,6 +373,17 @@ const DriversWindow::GroupControls& DriversWindow::controls(Group group) const
 std::array<QCheckBox*, 3> DriversWindow::networkChoices() const
 {
     return {m_ui->Zobel, m_ui->Notch, m_ui->LPad};
+}
+
+QLineEdit* DriversWindow::coilResistanceField() const
+{
+    return m_ui->CoilResistance;
+}
+
+std::array<QLineEdit*, 6> DriversWindow::aimFields() const
+{
+    return {m_ui->TargetLevel, m_ui->BandLow,    m_ui->BandHigh,
+            m_ui->ToleranceC,  m_ui->ToleranceL, m_ui->ToleranceR};
 }
 
 std::array<QLineEdit*, 3> DriversWindow::listeningFields() const
@@ -322,6 +408,14 @@ DriversWindow::takenValue(QLineEdit* box, const DriverField& field, bool signedN
 {
     std::optional<double> value;
     const QString problem = problemOf(box->text(), field, signedNumber, value);
+    markProblem(box, problem);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+void DriversWindow::markProblem(QLineEdit* box, const QString& problem)
+{
     const bool invalid = !problem.isEmpty();
     if (box->property("invalid").toBool() != invalid) {
         box->setProperty("invalid", invalid);
@@ -332,9 +426,48 @@ DriversWindow::takenValue(QLineEdit* box, const DriverField& field, bool signedN
     box->setAccessibleDescription(problem);
     if (box == focusWidget())
         showProblemOf(box);
-    if (invalid)
-        return std::nullopt;
-    return value;
+}
+
+void DriversWindow::aimsChanged(QLineEdit* changed)
+{
+    const auto level = takenValue(m_ui->TargetLevel, targetLevels, false);
+    const auto low = takenValue(m_ui->BandLow, bandLows, false);
+    const auto high = takenValue(m_ui->BandHigh, bandHighs, false);
+    std::array<std::optional<std::optional<double>>, 3> tolerances;
+    const std::array<QLineEdit*, 3> toleranceBoxes = {m_ui->ToleranceC, m_ui->ToleranceL,
+                                                      m_ui->ToleranceR};
+    for (std::size_t i = 0; i < tolerances.size(); ++i)
+        tolerances[i] = takenValue(toleranceBoxes[i], tolerancePercents[i], false);
+    // A band is both its ends, the low one below the high one.
+    std::optional<std::optional<Band>> band;
+    if (low && high) {
+        if (!*low && !*high)
+            band.emplace();
+        else if (!*low || !*high)
+            markProblem(changed == m_ui->BandLow || changed == m_ui->BandHigh
+                            ? changed
+                            : (*low ? m_ui->BandHigh : m_ui->BandLow),
+                        QStringLiteral("Лентата иска и двата си края"));
+        else if (!(**low < **high))
+            markProblem(changed == m_ui->BandLow ? m_ui->BandLow : m_ui->BandHigh,
+                        QStringLiteral("Долният край трябва да е под горния"));
+        else
+            band = Band{**low, **high};
+    }
+    // The last aims that could be taken stay where a text cannot.
+    Aims aims = m_drivers->aims();
+    if (level)
+        aims.targetLevel = *level;
+    if (band)
+        aims.band = *band;
+    const Tolerances usual;
+    const std::array<double Tolerances::*, 3> kinds = {
+        &Tolerances::capacitors, &Tolerances::coils, &Tolerances::resistors};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (tolerances[i])
+            aims.tolerances.*kinds[i] = tolerances[i]->value_or(usual.*kinds[i]);
+    }
+    m_drivers->setAims(aims);
 }
 
 void DriversWindow::fieldChanged(Group group, QLineEdit* box, const DriverField& field,
@@ -378,6 +511,23 @@ void DriversWindow::fillFields()
                                      ? std::nullopt
                                      : std::optional(listening.distance));
     show(m_ui->ListenerHeight, listening.height);
+    show(m_ui->CoilResistance, m_drivers->coilResistance() > 0
+                                   ? std::optional(m_drivers->coilResistance())
+                                   : std::nullopt);
+    const Aims& aims = m_drivers->aims();
+    const Tolerances usual;
+    const auto unusual = [](double value, double usual) {
+        return value == usual ? std::nullopt : std::optional(value);
+    };
+    const std::array<std::optional<double>, 6> shownAims = {
+        aims.targetLevel,
+        aims.band ? std::optional(aims.band->low) : std::nullopt,
+        aims.band ? std::optional(aims.band->high) : std::nullopt,
+        unusual(aims.tolerances.capacitors, usual.capacitors),
+        unusual(aims.tolerances.coils, usual.coils),
+        unusual(aims.tolerances.resistors, usual.resistors)};
+    for (std::size_t i = 0; i < shownAims.size(); ++i)
+        show(aimFields()[i], shownAims[i]);
     const NetworkChoices networks = m_drivers->networks();
     m_ui->Zobel->setChecked(networks.zobel);
     m_ui->Notch->setChecked(networks.notch);
@@ -391,14 +541,14 @@ void DriversWindow::showMeasured()
     for (Group group : allGroups) {
         const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
         const GroupControls& controls = m_groups[indexOf(group)];
-        controls.measured->setText(
-            entry.measured.empty() ? QString() : measuredText(entry.measuredName, entry.measured));
+        showFile(*controls.measured, entry.measuredName,
+                 entry.measured.empty() ? QString() : measuredText(entry.measured));
         const std::vector<ResponsePoint>& points = entry.response.points;
-        controls.response->setText(points.empty() ? QString()
-                                                  : measuredText(entry.responseName, points) +
-                                                        (entry.response.phaseMeasured
-                                                             ? QStringLiteral(", измерена фаза")
-                                                             : QStringLiteral(", минимална фаза")));
+        showFile(*controls.response, entry.responseName,
+                 points.empty() ? QString()
+                                : measuredText(points) + (entry.response.phaseMeasured
+                                                              ? QStringLiteral(", измерена фаза")
+                                                              : QStringLiteral(", минимална фаза")));
     }
 }
 
@@ -407,27 +557,38 @@ void DriversWindow::showNetworks()
     const std::string separator = decimalSeparator();
     const Loudspeakers loudspeakers = m_drivers->loudspeakers();
     std::optional<CrossoverDesign> design;
-    std::optional<Evaluation> evaluation;
+    std::optional<Evaluation> evaluation, chosen;
     if (m_crossover) {
         design = m_drivers->designOf(m_crossover->slope, m_values);
         evaluation.emplace(*design, PartsChoice{}, separator);
+        if (const KeptChoice* choice = m_drivers->choiceFor(*design))
+            chosen.emplace(*design, choice->parts, separator);
     }
-    const std::vector<NetworkPart> parts =
-        evaluation ? evaluation->networks() : std::vector<NetworkPart>();
     const bool everySensitivity = evaluation && evaluation->reference();
+    int mostRows = 3;
     for (Group group : allGroups) {
         QList<QStringList> rows;
         QStringList lines;
         const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
         if (!m_crossover || !m_crossover->given(group, m_values)) {
             lines << QStringLiteral("Групата няма всички стойности в прозореца на филтъра.");
-        } else if (!entry.given()) {
-            lines << QStringLiteral("Без високоговорител: товарът е Rвг.");
         } else {
-            for (const NetworkPart& part : parts) {
+            // The filter's parts, then the networks' (with those no double holds).
+            const auto bought = [&](std::size_t order) {
+                return chosen ? chosen->bought()[order] : std::nullopt;
+            };
+            for (const ComponentValue& component : evaluation->components()) {
+                if (component.group == group && component.order < m_crossover->results.size())
+                    rows << partRow(component.label, component.kind, component.value,
+                                    bought(component.order), separator);
+            }
+            const std::vector<NetworkPart>& parts = evaluation->networks();
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const NetworkPart& part = parts[i];
                 if (part.group != group)
                     continue;
-                rows << partRow(part, separator);
+                rows << partRow(part.label, part.kind, part.value,
+                                bought(m_crossover->results.size() + i), separator);
                 if (std::isfinite(part.value) && !suggest(part.value, windowSeries)) {
                     lines
                         << QStringLiteral("%1: в %2 няма стойност от %3 до %4 %5.")
@@ -437,11 +598,15 @@ void DriversWindow::showNetworks()
                                     fromView(unit(part.kind)));
                 }
             }
-            for (const std::string& missing :
-                 missingNetworks(entry.parameters, loudspeakers.networks, everySensitivity))
-                lines << QString::fromStdString(missing);
-            if (!loudspeakers.networks.any())
-                lines << QStringLiteral("Не е избрана корекция.");
+            if (!entry.given()) {
+                lines << QStringLiteral("Без високоговорител: товарът е Rвг.");
+            } else {
+                for (const std::string& missing :
+                     missingNetworks(entry.parameters, loudspeakers.networks, everySensitivity))
+                    lines << QString::fromStdString(missing);
+                if (!loudspeakers.networks.any())
+                    lines << QStringLiteral("Не е избрана корекция.");
+            }
         }
         for (DriverRule rule : brokenRules(entry.parameters))
             lines << ruleText(rule);
@@ -450,7 +615,28 @@ void DriversWindow::showNetworks()
         const GroupControls& controls = m_groups[indexOf(group)];
         showRows(*controls.networks, rows);
         controls.notes->setText(lines.join(QLatin1Char('\n')));
+        mostRows = std::max(mostRows, int(rows.size()));
     }
+    // Every table as tall as the longest, its every part shown without a
+    // scroll bar.
+    for (const GroupControls& controls : m_groups) {
+        QTableWidget* table = controls.networks;
+        table->setFixedHeight(2 * table->frameWidth() +
+                              table->horizontalHeader()->sizeHint().height() +
+                              mostRows * table->verticalHeader()->defaultSectionSize());
+    }
+    showChoice(design ? m_drivers->figuresFor(*design) : nullptr);
+}
+
+void DriversWindow::showChoice(const Optimised* figures)
+{
+    m_ui->ChoiceLine->setText(
+        figures ? QStringLiteral("Избрани части от %1: %2.")
+                      .arg(fromView(name(figures->parts.series.value_or(windowSeries))),
+                           QString::fromStdString(choiceText(*figures)))
+                : QStringLiteral("Частите са най-близките стойности от %1; избира ги Ctrl+E в "
+                                 "прозореца на честотната характеристика.")
+                      .arg(fromView(name(windowSeries))));
 }
 
 void DriversWindow::showProblemOf(QWidget* focused)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DriverSet;
+struct Optimised;
 struct DriverField;
 struct Listening;
 class QCheckBox;
@@ -66,11 +67,23 @@ public:
     std::array<QCheckBox*, 3> networkChoices() const;
     // The baffle's width, the listener's distance and height.
     std::array<QLineEdit*, 3> listeningFields() const;
+    // The resistance of a coil of 1 mH; the target level, the band's ends and
+    // the tolerances of capacitors, coils and resistors.
+    QLineEdit* coilResistanceField() const;
+    std::array<QLineEdit*, 6> aimFields() const;
     // Reads a measured impedance into `group`'s driver; a file that cannot
     // be taken is named in a message and the impedance before it stays.
     void loadMeasured(Group group, const QString& path);
     // The same for a measured response.
     void loadResponse(Group group, const QString& path);
+
+signals:
+    // Ctrl+C: what the calculator window copies is asked for.
+    void copyAsked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Which file a dialog asks for.
@@ -82,12 +95,18 @@ private:
 
     std::optional<std::optional<double>> takenValue(QLineEdit* box, const DriverField& field,
                                                     bool signedNumber);
+    void markProblem(QLineEdit* box, const QString& problem);
     void fieldChanged(Group group, QLineEdit* box, const DriverField& field, bool signedNumber);
+    // The aims from their fields, `changed` the one typed in.
+    void aimsChanged(QLineEdit* changed);
     void listeningChanged(QLineEdit* box, const DriverField& field, bool signedNumber,
                           void (*apply)(Listening&, std::optional<double>));
     void fillFields();
     void showMeasured();
     void showNetworks();
+    // The line under the groups: the choice of parts with its figures, or
+    // that the parts are the nearest.
+    void showChoice(const Optimised* figures);
     void showProblemOf(QWidget* focused);
     void askFor(Measurement measurement, Group group);
 

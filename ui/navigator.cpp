@@ -113,6 +113,10 @@ void Navigator::showDrivers()
     if (!m_driversWindow) {
         // The top-level window lasts the whole run, and the drivers with it.
         m_driversWindow = new DriversWindow(m_drivers, m_topLevel);
+        connect(m_driversWindow, &DriversWindow::copyAsked, this, [this] {
+            if (m_current)
+                m_current->copyResultsAction()->trigger();
+        });
         sizeNetworks();
     }
     m_driversWindow->show();
@@ -168,9 +172,20 @@ void Navigator::saveDesign(const QString& path)
 {
     if (!m_current)
         return;
-    const Design design{
-        m_current->slope(), m_current->entryTexts(), m_drivers->entries(), m_drivers->networks(),
-        m_series,           m_drivers->listening(),  m_drivers->view()};
+    // The choice of parts only while it is that of the values the window
+    // has now: one typed since is not kept.
+    const KeptChoice* choice =
+        m_drivers->choiceFor(m_drivers->designOf(m_current->slope(), m_current->model().values()));
+    const Design design{m_current->slope(),
+                        m_current->entryTexts(),
+                        m_drivers->entries(),
+                        m_drivers->networks(),
+                        m_series,
+                        m_drivers->listening(),
+                        m_drivers->view(),
+                        m_drivers->coilResistance(),
+                        m_drivers->aims(),
+                        choice ? std::optional(*choice) : std::nullopt};
     if (const std::optional<std::string> problem =
             writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);
@@ -201,4 +216,7 @@ void Navigator::open(const Design& design)
     m_series = design.series;
     show(design.slope);
     m_current->enter(design.entries);
+    if (design.choice)
+        m_drivers->keepChoice(m_drivers->designOf(design.slope, m_current->model().values()),
+                              *design.choice);
 }

@@ -4,6 +4,7 @@
 #include "display.h"
 #include "errormessage.h"
 #include "filedialog.h"
+#include "partschooser.h"
 #include "responseview.h"
 #include "savefile.h"
 #include "spice.h"
@@ -17,12 +18,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <variant>
 
 namespace {
@@ -138,11 +143,35 @@ ResponseWindow::ResponseWindow(QWidget* calculator)
     m_save->setShortcut(QKeySequence::Save);
     connect(m_save, &QAction::triggered, this, &ResponseWindow::askWhereToSave);
     addAction(m_save);
-    // Esc, as a window that only shows something is closed from the keyboard.
+    // Esc, as a window that only shows something is closed from the keyboard;
+    // while the parts are chosen, it stops the search.
     auto* close = new QAction(QStringLiteral("Затвори"), this);
     close->setShortcut(QKeySequence::Cancel);
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    connect(close, &QAction::triggered, this, &ResponseWindow::stopOrClose);
     addAction(close);
+    // Ctrl+C copies what its calculator window copies.
+    auto* copy = new QAction(QStringLiteral("Копирай резултатите"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &ResponseWindow::copyAsked);
+    addAction(copy);
+    m_choose = new QAction(m_ui->Choose->text(), this);
+    m_choose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_choose, &QAction::triggered, this, &ResponseWindow::choose);
+    addAction(m_choose);
+    m_chooser = new PartsChooser(this);
+    connect(m_ui->Choose, &QPushButton::clicked, this, &ResponseWindow::choose);
+    connect(m_ui->Stop, &QPushButton::clicked, m_chooser, &PartsChooser::stop);
+    connect(m_ui->Nearest, &QPushButton::clicked, this, &ResponseWindow::nearestAsked);
+    connect(m_chooser, &PartsChooser::progressed, this, &ResponseWindow::showProgress);
+    connect(m_chooser, &PartsChooser::chosen, this,
+            [this](const CrossoverDesign& design, const Optimised& figures) {
+                showChoice();
+                emit partsChosen(design, figures);
+            });
+    connect(m_chooser, &PartsChooser::failed, this, [this](const QString& why) {
+        showChoice();
+        m_ui->ChoiceStatus->setText(QStringLiteral("Не са избрани части: %1.").arg(why));
+    });
     // Each view by its place among the tabs, wherever the keyboard is; the
     // tabs themselves take Ctrl+Tab while the focus is in them.
     for (const auto& [key, shown] :
@@ -164,6 +193,11 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::setSource(ResponseSource source)
 {
     m_source = std::move(source);
+    // A search for another design, or for other aims, is of no use now.
+    if (m_chooser->running() &&
+        (*m_chooser->design() != m_source->design || *m_chooser->aims() != m_source->aims))
+        m_chooser->drop();
+    showChoice();
     m_drawn = {};
     drawShown();
     // Sized before it first shows; later, a redraw leaves the size as the
@@ -200,10 +234,75 @@ void ResponseWindow::drawShown()
         return;
     const CrossoverDesign& design = m_source->design;
     const bool withLoad = design.loudspeakers.any();
-    const PartsChoice parts{windowSeries, {}};
-    view(shown)->setPlot(shown == ResponseKind::Sound ? soundPlot(design, parts, withLoad)
-                                                      : responsePlot(design, parts, withLoad));
+    const Optimised* chosen = m_source->choice ? &*m_source->choice : nullptr;
+    const PartsChoice parts = chosen ? chosen->parts : PartsChoice{windowSeries, {}};
+    view(shown)->setPlot(shown == ResponseKind::Sound
+                             ? soundPlot(design, parts, withLoad, chosen)
+                             : responsePlot(design, parts, withLoad, chosen));
     drawn = true;
+}
+
+void ResponseWindow::choose()
+{
+    if (!m_source)
+        return;
+    m_chooser->start(m_source->design, windowSeries, m_source->aims);
+    m_searching.start();
+    showProgress(0, std::numeric_limits<double>::infinity());
+    showChoice();
+}
+
+void ResponseWindow::stopOrClose()
+{
+    if (m_chooser->running())
+        m_chooser->stop();
+    else
+        close();
+}
+
+void ResponseWindow::showProgress(double done, double least)
+{
+    QProgressBar& progress = *m_ui->Progress;
+    progress.setValue(int(std::lround(done * 100)));
+    QString text = std::isfinite(least)
+                       ? QStringLiteral("%p %, отклонение досега %1 dB")
+                             .arg(QString::fromStdString(
+                                 decimalsText(least, 2, decimalSeparator())))
+                       : QStringLiteral("%p %, търси…");
+    // What is left, at the pace so far.
+    if (done > 0 && done < 1) {
+        const double seconds = m_searching.elapsed() / 1000.0 * (1 - done) / done;
+        text += QStringLiteral(", остават около %1 s").arg(std::max(1L, std::lround(seconds)));
+    }
+    progress.setFormat(text);
+}
+
+void ResponseWindow::showChoice()
+{
+    const bool running = m_chooser->running();
+    const bool chosen = m_source && m_source->choice;
+    m_ui->Choose->setEnabled(!running && m_source);
+    m_choose->setEnabled(!running && m_source);
+    m_ui->Stop->setEnabled(running);
+    m_ui->Nearest->setEnabled(!running && chosen);
+    if (running) {
+        m_ui->ChoiceStatus->setText(QStringLiteral("Търсят се частите…"));
+        return;
+    }
+    if (!chosen) {
+        m_ui->Progress->setValue(0);
+        m_ui->Progress->setFormat(QStringLiteral("не е търсено"));
+        m_ui->ChoiceStatus->setText(QStringLiteral("Частите са най-близките стойности от %1.")
+                                        .arg(QString::fromUtf8(name(windowSeries).data(),
+                                                  qsizetype(name(windowSeries).size()))));
+        return;
+    }
+    m_ui->Progress->setValue(100);
+    m_ui->Progress->setFormat(m_source->choice->stopped ? QStringLiteral("спряно")
+                                                        : QStringLiteral("готово"));
+    m_ui->ChoiceStatus->setText(
+        QStringLiteral("Избрани части: %1.")
+            .arg(QString::fromStdString(choiceText(*m_source->choice))));
 }
 
 void ResponseWindow::makeRoom()
@@ -218,9 +317,11 @@ void ResponseWindow::makeRoom()
     const QWidget* framed = isVisible() ? this : parentWidget()->window();
     const int frame = std::max(framed->frameGeometry().height() - framed->height(),
                                style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8);
-    const int wanted =
-        std::min(int(plotHeightOf(*plot)) + m_ui->Views->tabBar()->sizeHint().height(),
-                 area.height() - frame);
+    // The views' tabs above the plot and the optimiser's row beneath it.
+    const int around = m_ui->Views->tabBar()->sizeHint().height() +
+                       m_ui->ChoiceRow->sizeHint().height() +
+                       m_ui->ChoiceStatus->sizeHint().height();
+    const int wanted = std::min(int(plotHeightOf(*plot)) + around, area.height() - frame);
     if (wanted <= height())
         return;
     resize(width(), wanted);

@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "evaluation.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class PartsChooser;
 class QFileDialog;
 class ResponseView;
 enum class ResponseKind;
@@ -19,12 +21,15 @@ class ResponseWindow;
 }
 
 // What the response window shows and saves: its calculator window's last
-// Calculate with the run's loudspeakers, and what the command line that
-// repeats it takes beyond the design.
+// Calculate with the run's loudspeakers, what the command line that repeats
+// it takes beyond the design, what the optimiser aims at, and the parts it
+// chose for the design, with their figures, where it has.
 struct ResponseSource
 {
     CrossoverDesign design;
     Repeated repeated;
+    Aims aims{};
+    std::optional<Optimised> choice{};
 };
 
 // The window "Честотна характеристика": of its calculator window's last
@@ -51,6 +56,11 @@ public:
     ResponseView* view(ResponseKind kind) const;
     // Asks where to save; Ctrl+S.
     QAction* saveAction() const { return m_save; }
+    // Chooses the parts of the design shown, off the window's thread, with
+    // its progress beneath the views; Ctrl+E. Esc stops it, keeping the
+    // best found so far; a source of another design or other aims drops it.
+    QAction* chooseAction() const { return m_choose; }
+    PartsChooser* chooser() const { return m_chooser; }
     // Writes to `path` what its name's ending asks for: a PNG of the view
     // shown, the sum as a response file (.frd), the crossover as a netlist
     // (.cir) or the view as SVG (.svg); any other name, what was chosen in
@@ -60,6 +70,12 @@ public:
 signals:
     // Another view is shown.
     void kindChanged(ResponseKind kind);
+    // The optimiser chose parts for `design`, or the nearest ones are asked
+    // for again.
+    void partsChosen(const CrossoverDesign& design, const Optimised& figures);
+    void nearestAsked();
+    // Ctrl+C: what the calculator window copies is asked for.
+    void copyAsked();
 
 private:
     void drawShown();
@@ -68,9 +84,19 @@ private:
     // where the screen has room. It never shrinks of itself.
     void makeRoom();
     void askWhereToSave();
+    void choose();
+    // Esc: stops a search, or else closes the window.
+    void stopOrClose();
+    void showProgress(double done, double least);
+    // The row beneath the views as the source and the search have it.
+    void showChoice();
 
     std::unique_ptr<Ui::ResponseWindow> m_ui;
     QAction* m_save = nullptr;
+    QAction* m_choose = nullptr;
+    PartsChooser* m_chooser = nullptr;
+    // When the search started, for the time it has left.
+    QElapsedTimer m_searching;
     QPointer<QFileDialog> m_saveDialog;
     // The kind of file chosen in the save dialog, by place in its filters.
     std::size_t m_chosenFormat = 0;

@@ -34,6 +34,8 @@ const Texts threeWay = {"500", "8", "500", "3000", "8", "3000", "8"};
 const QStringList fieldKeys = {"re", "le", "fs", "qes", "qms", "spl"};
 const QStringList placeKeys = {"vas", "vb", "y", "z"};
 const QStringList listeningKeys = {"baffle", "distance", "height"};
+// The coils' resistance, then the optimiser's aims as the window orders them.
+const QStringList aimKeys = {"level", "low", "high", "capacitors", "coils", "resistors"};
 
 Group groupNamed(const QString& name)
 {
@@ -45,6 +47,10 @@ QLineEdit* fieldOf(DriversWindow* window, Group group, const QString& key)
 {
     if (listeningKeys.contains(key))
         return window->listeningFields()[listeningKeys.indexOf(key)];
+    if (key == "coil")
+        return window->coilResistanceField();
+    if (aimKeys.contains(key))
+        return window->aimFields()[std::size_t(aimKeys.indexOf(key))];
     const DriversWindow::GroupControls& controls = window->controls(group);
     return fieldKeys.contains(key) ? controls.fields[fieldKeys.indexOf(key)]
                                    : controls.places[placeKeys.indexOf(key)];
@@ -55,6 +61,15 @@ QLineEdit* fieldOf(DriversWindow* window, Group group, const QString& key)
 double heldValue(const DriverSet& drivers, const QString& key)
 {
     const Listening& listening = drivers.listening();
+    const Aims& aims = drivers.aims();
+    const std::array<double, 6> aimed = {
+        aims.targetLevel.value_or(0),    aims.band ? aims.band->low : 0,
+        aims.band ? aims.band->high : 0, aims.tolerances.capacitors,
+        aims.tolerances.coils,           aims.tolerances.resistors};
+    if (key == "coil")
+        return drivers.coilResistance();
+    if (aimKeys.contains(key))
+        return aimed[std::size_t(aimKeys.indexOf(key))];
     if (key == "baffle")
         return listening.baffleWidth.value_or(0);
     if (key == "distance")
@@ -290,6 +305,28 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     QTest::newRow("a height of thousands of digits")
         << "C"
         << "height" << QString(400, '9') << true << 999.0;
+    // The coils and what the optimiser aims at.
+    QTest::newRow("a coil's resistance with a comma") << "bg"
+                                                      << "coil"
+                                                      << "0,35" << false << 0.35;
+    QTest::newRow("a coil too resistive") << "C"
+                                          << "coil"
+                                          << "10.5" << true << 10.0;
+    QTest::newRow("a target level") << "C"
+                                    << "level"
+                                    << "85.5" << false << 85.5;
+    QTest::newRow("a target level too high") << "C"
+                                             << "level"
+                                             << "151" << true << 15.0;
+    QTest::newRow("a band of one end") << "C"
+                                       << "low"
+                                       << "100" << true << 0.0;
+    QTest::newRow("a tolerance with letters") << "C"
+                                              << "capacitors"
+                                              << "5x" << true << 5.0;
+    QTest::newRow("a tolerance too large") << "C"
+                                           << "coils"
+                                           << "21" << true << 2.0;
 }
 
 void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
@@ -419,8 +456,20 @@ void LoudspeakerWindows::networkValuesFollowTheFields()
 
     const DriversWindow::GroupControls& woofer = window->controls(Group::Woofer);
     const DriversWindow::GroupControls& tweeter = window->controls(Group::Tweeter);
-    QCOMPARE(rowsOf(woofer.networks), wooferParts);
-    QCOMPARE(rowsOf(tweeter.networks), tweeterParts);
+    // Before the networks' parts, each filter's, none of them chosen.
+    const auto withFilter = [](const QString& filter, const QString& networks) {
+        QStringList rows = filter.split('\n');
+        for (const QString& row : networks.split('\n', Qt::SkipEmptyParts))
+            rows << row + "\t-";
+        return rows.join('\n');
+    };
+    QCOMPARE(rowsOf(woofer.networks), withFilter("C\t28.15 µF\t27 (−4.1 %)\t18 + 10 (−0.5 %)\t-\n"
+                                                 "L\t3.6 mH\t3.9 (+8.2 %)\t1.8 + 1.8 (−0.1 %)\t-",
+                                                 wooferParts));
+    QCOMPARE(rowsOf(tweeter.networks),
+             withFilter("C\t4.69 µF\t4.7 (+0.2 %)\t-\t-\n"
+                        "L\t0.6 mH\t0.56 (−6.7 %)\t0.33 + 0.27 (−0.1 %)\t-",
+                        tweeterParts));
     QVERIFY2(woofer.notes->text().contains(wooferNote), qPrintable(woofer.notes->text()));
     QVERIFY2(tweeter.notes->text().contains(tweeterNote), qPrintable(tweeter.notes->text()));
     // A group without all its values in the calculator window has none.
@@ -441,10 +490,10 @@ void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
     choose(window, "lpad");
     const QTableWidget* tweeter = window->controls(Group::Tweeter).networks;
     const QString rows = rowsOf(tweeter);
-    QVERIFY2(rows.split('\n').contains("Rp\tРезултатът е твърде голям\t\t"), qPrintable(rows));
+    QVERIFY2(rows.split('\n').contains("Rp\tРезултатът е твърде голям\t\t\t"), qPrintable(rows));
     QVERIFY2(!rows.contains("inf", Qt::CaseInsensitive), qPrintable(rows));
     // The message across the row, not cut to its column.
-    QCOMPARE(tweeter->columnSpan(1, 1), 3);
+    QCOMPARE(tweeter->columnSpan(2, 1), 4);
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()

@@ -1,0 +1,161 @@
+// The optimiser in the windows: chosen from the keyboard off the window's
+// thread, stopped, dropped by a change, shown beside the nearest parts.
+#include "application.h"
+#include "driverset.h"
+#include "driverswindow.h"
+#include "navigator.h"
+#include "partschooser.h"
+#include "responseview.h"
+#include "responsewindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The second-order woofer and tweeter at 2 kHz, of data sheets, the tweeter
+// 3 dB louder and padded: six parts to choose.
+std::unique_ptr<Navigator> designed()
+{
+    auto navigator = std::make_unique<Navigator>();
+    navigator->show(Slope::Second);
+    DriverSet& drivers = *navigator->drivers();
+    drivers.setParameters(Group::Woofer,
+                          {.re = 6, .le = 0.5, .fs = 40, .qes = 0.4, .qms = 4, .spl = 87});
+    drivers.setParameters(Group::Tweeter, {.re = 6, .spl = 90});
+    drivers.setNetworks({.lpad = true});
+    navigator->current()->enter({"2000", "8", "", "", "", "2000", "8"});
+    return navigator;
+}
+
+// The response window opened and its search started, both from the keyboard.
+ResponseWindow* chooseFromTheKeyboard(Navigator& navigator)
+{
+    navigator.topLevel()->activateWindow();
+    if (!QTest::qWaitForWindowActive(navigator.topLevel()))
+        return nullptr;
+    QTest::keyClick(navigator.current()->controls().command1, Qt::Key_R, Qt::ControlModifier);
+    ResponseWindow* response = navigator.current()->responseWindow();
+    if (!response)
+        return nullptr;
+    response->activateWindow();
+    if (!QTest::qWaitFor([response] { return QApplication::activeWindow() == response; }))
+        return nullptr;
+    QTest::keyClick(response, Qt::Key_E, Qt::ControlModifier);
+    return response;
+}
+
+const KeptChoice* choiceOf(Navigator& navigator)
+{
+    CrossoverWindow* window = navigator.current();
+    return navigator.drivers()->choiceFor(
+        navigator.drivers()->designOf(window->slope(), window->model().values()));
+}
+
+template <typename Widget> Widget* named(QWidget* window, const char* name)
+{
+    return window->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class ChoosingParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void choiceIsShownBesideTheNearestPartsAndDropped();
+    void escapeStopsWithTheBestFoundSoFar();
+    void aChangeDropsTheSearch();
+};
+
+void ChoosingParts::initTestCase()
+{
+    identifyApplication();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
+{
+    const auto navigator = designed();
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    // Its progress at once, and the windows answer while it searches.
+    QVERIFY(response->chooser()->running());
+    QVERIFY(named<QPushButton>(response, "Stop")->isEnabled());
+    QVERIFY(named<QProgressBar>(response, "Progress")->format().contains("търси"));
+    QLineEdit* entry = navigator->current()->controls().inputs[0];
+    entry->selectAll();
+    QTest::keyClicks(entry, "2000");
+    QCOMPARE(entry->text(), QStringLiteral("2000"));
+    QVERIFY(response->chooser()->running());
+    QTRY_VERIFY_WITH_TIMEOUT(!response->chooser()->running(), 120000);
+
+    const KeptChoice* choice = choiceOf(*navigator);
+    QVERIFY(choice);
+    QCOMPARE(choice->parts.chosen.size(), std::size_t(6));
+    QVERIFY(!choice->stopped);
+    for (ResponseKind kind : {ResponseKind::Voltage, ResponseKind::Sound}) {
+        response->setKind(kind);
+        const Drawing drawing = response->view()->drawing();
+        QVERIFY(response->view()->plot()->figures);
+        for (const char* label : {"избрани части от E12", "най-близки части от E12"})
+            QVERIFY2(std::any_of(drawing.labels.begin(), drawing.labels.end(),
+                                 [&](const Label& shown) { return shown.text == label; }),
+                     label);
+        QVERIFY(QString::fromStdString(drawing.description).contains("Избраните части"));
+    }
+    // The drivers window's tables have the chosen part beside the nearest.
+    navigator->showDrivers();
+    DriversWindow* drivers = navigator->driversWindow();
+    const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
+    QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
+    QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
+             QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
+    QVERIFY(named<QLabel>(drivers, "ChoiceLine")->text().contains("отклонение"));
+
+    QTest::mouseClick(named<QPushButton>(response, "Nearest"), Qt::LeftButton);
+    QVERIFY(!choiceOf(*navigator));
+    QTRY_VERIFY(!response->view()->plot()->figures);
+    QCOMPARE(woofer->item(0, 4)->text(), QStringLiteral("-"));
+}
+
+void ChoosingParts::escapeStopsWithTheBestFoundSoFar()
+{
+    const auto navigator = designed();
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    QTest::keyClick(response->view(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!response->chooser()->running(), 120000);
+    QVERIFY(response->isVisible());
+    const KeptChoice* choice = choiceOf(*navigator);
+    QVERIFY(choice);
+    QVERIFY(choice->stopped);
+    QVERIFY(named<QLabel>(response, "ChoiceStatus")->text().contains("спряно"));
+}
+
+void ChoosingParts::aChangeDropsTheSearch()
+{
+    const auto navigator = designed();
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    DriverParameters tweeter = navigator->drivers()->entries()[2].parameters;
+    tweeter.spl = 91;
+    navigator->drivers()->setParameters(Group::Tweeter, tweeter);
+    QTRY_VERIFY(!response->chooser()->running());
+    QTest::qWait(200);
+    QVERIFY(!choiceOf(*navigator));
+    QCOMPARE(named<QProgressBar>(response, "Progress")->format(), QStringLiteral("не е търсено"));
+}
+
+QTEST_MAIN(ChoosingParts)
+#include "tst_choice.moc"

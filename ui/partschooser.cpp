@@ -1,0 +1,93 @@
+#include "partschooser.h"
+
+#include "display.h"
+#include "partslist.h"
+#include "standardvalues.h"
+
+#include <QMetaObject>
+
+#include <variant>
+
+// What the search shares with the window's thread: its own copy of the
+// design, its watch and, once it ends, what it found.
+struct PartsChooser::Run
+{
+    CrossoverDesign design{};
+    Series series = Series::E12;
+    Aims aims{};
+    Watch watch;
+    bool dropped = false;
+    std::variant<Optimised, MissingParts> found{};
+};
+
+PartsChooser::~PartsChooser()
+{
+    drop();
+}
+
+const CrossoverDesign* PartsChooser::design() const
+{
+    return running() ? &m_run->design : nullptr;
+}
+
+const Aims* PartsChooser::aims() const
+{
+    return running() ? &m_run->aims : nullptr;
+}
+
+void PartsChooser::start(const CrossoverDesign& design, Series series, const Aims& aims)
+{
+    drop();
+    m_run = std::make_shared<Run>();
+    m_run->design = design;
+    m_run->series = series;
+    m_run->aims = aims;
+    m_ended = false;
+    const std::shared_ptr<Run> run = m_run;
+    // Told on the window's thread; once this object is gone, not at all.
+    run->watch.report = [this, run](double done, double least) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, done, least] {
+                if (!run->dropped)
+                    emit progressed(done, least);
+            },
+            Qt::QueuedConnection);
+    };
+    m_search = std::jthread([this, run] {
+        run->found = optimise(run->design, run->series, run->aims, &run->watch);
+        QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
+    });
+}
+
+void PartsChooser::stop()
+{
+    if (m_run)
+        m_run->watch.stop = true;
+}
+
+void PartsChooser::drop()
+{
+    if (!m_search.joinable())
+        return;
+    m_run->dropped = true;
+    m_run->watch.stop = true;
+    m_search.join();
+    m_ended = true;
+}
+
+void PartsChooser::finish(const std::shared_ptr<Run>& run)
+{
+    if (run->dropped || run != m_run)
+        return;
+    m_search.join();
+    m_ended = true;
+    if (const auto* missing = std::get_if<MissingParts>(&run->found)) {
+        std::vector<Unsuggested> named = missing->unsuggested;
+        named.insert(named.end(), missing->tooLarge.begin(), missing->tooLarge.end());
+        emit failed(QString::fromStdString("няма какво да се купи за " +
+                                           namesOfComponents(std::move(named))));
+        return;
+    }
+    emit chosen(run->design, std::get<Optimised>(run->found));
+}
