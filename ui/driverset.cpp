@@ -91,8 +91,7 @@ void DriverSet::setAims(const Aims& aims)
 
 const KeptChoice* DriverSet::choiceFor(const CrossoverDesign& design) const
 {
-    return m_kept && m_kept->design == design && m_kept->aims == m_aims ? &m_kept->choice
-                                                                        : nullptr;
+    return m_kept && m_kept->design == design && m_kept->aims == m_aims ? &m_kept->choice : nullptr;
 }
 
 const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const

@@ -9,18 +9,18 @@
 #include "display.h"
 #include "evaluation.h"
 #include "frd.h"
+#include "messages.h"
 #include "partslist.h"
 #include "responseplot.h"
-#include "messages.h"
 #include "zma.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,8 +105,7 @@ QString ruleText(DriverRule rule)
 }
 
 // What a measured file's line says after its name: its range and point count.
-template <typename Point>
-QString measuredText(const std::vector<Point>& points)
+template <typename Point> QString measuredText(const std::vector<Point>& points)
 {
     const std::string separator = decimalSeparator();
     return QStringLiteral("%1–%2 Hz, %3 точки")
@@ -146,8 +145,8 @@ QStringList partRow(std::string_view label, Component kind, double value,
     const QString name = fromView(label);
     if (!std::isfinite(value))
         return {name, fromView(resultTooLargeMessage), QString(), QString(), QString()};
-    const QString shown = QString::fromStdString(showResult(value, separator)) +
-                          QLatin1Char(' ') + fromView(unit(kind));
+    const QString shown = QString::fromStdString(showResult(value, separator)) + QLatin1Char(' ') +
+                          fromView(unit(kind));
     const auto withDeviation = [](const std::string& number, const std::string& deviation) {
         return QString::fromStdString(number + " (" + deviation + ")");
     };
@@ -461,8 +460,8 @@ void DriversWindow::aimsChanged(QLineEdit* changed)
     if (band)
         aims.band = *band;
     const Tolerances usual;
-    const std::array<double Tolerances::*, 3> kinds = {
-        &Tolerances::capacitors, &Tolerances::coils, &Tolerances::resistors};
+    const std::array<double Tolerances::*, 3> kinds = {&Tolerances::capacitors, &Tolerances::coils,
+                                                       &Tolerances::resistors};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (tolerances[i])
             aims.tolerances.*kinds[i] = tolerances[i]->value_or(usual.*kinds[i]);
@@ -545,10 +544,11 @@ void DriversWindow::showMeasured()
                  entry.measured.empty() ? QString() : measuredText(entry.measured));
         const std::vector<ResponsePoint>& points = entry.response.points;
         showFile(*controls.response, entry.responseName,
-                 points.empty() ? QString()
-                                : measuredText(points) + (entry.response.phaseMeasured
-                                                              ? QStringLiteral(", измерена фаза")
-                                                              : QStringLiteral(", минимална фаза")));
+                 points.empty()
+                     ? QString()
+                     : measuredText(points) + (entry.response.phaseMeasured
+                                                   ? QStringLiteral(", измерена фаза")
+                                                   : QStringLiteral(", минимална фаза")));
     }
 }
 

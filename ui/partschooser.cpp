@@ -56,7 +56,8 @@ void PartsChooser::start(const CrossoverDesign& design, Series series, const Aim
     };
     m_search = std::jthread([this, run] {
         run->found = optimise(run->design, run->series, run->aims, &run->watch);
-        QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, run] { finish(run); }, Qt::QueuedConnection);
     });
 }
 

@@ -264,11 +264,11 @@ void ResponseWindow::showProgress(double done, double least)
 {
     QProgressBar& progress = *m_ui->Progress;
     progress.setValue(int(std::lround(done * 100)));
-    QString text = std::isfinite(least)
-                       ? QStringLiteral("%p %, отклонение досега %1 dB")
-                             .arg(QString::fromStdString(
-                                 decimalsText(least, 2, decimalSeparator())))
-                       : QStringLiteral("%p %, търси…");
+    QString text =
+        std::isfinite(least)
+            ? QStringLiteral("%p %, отклонение досега %1 dB")
+                  .arg(QString::fromStdString(decimalsText(least, 2, decimalSeparator())))
+            : QStringLiteral("%p %, търси…");
     // What is left, at the pace so far.
     if (done > 0 && done < 1) {
         const double seconds = m_searching.elapsed() / 1000.0 * (1 - done) / done;
@@ -292,17 +292,17 @@ void ResponseWindow::showChoice()
     if (!chosen) {
         m_ui->Progress->setValue(0);
         m_ui->Progress->setFormat(QStringLiteral("не е търсено"));
-        m_ui->ChoiceStatus->setText(QStringLiteral("Частите са най-близките стойности от %1.")
-                                        .arg(QString::fromUtf8(name(windowSeries).data(),
-                                                  qsizetype(name(windowSeries).size()))));
+        m_ui->ChoiceStatus->setText(
+            QStringLiteral("Частите са най-близките стойности от %1.")
+                .arg(QString::fromUtf8(name(windowSeries).data(),
+                                       qsizetype(name(windowSeries).size()))));
         return;
     }
     m_ui->Progress->setValue(100);
     m_ui->Progress->setFormat(m_source->choice->stopped ? QStringLiteral("спряно")
                                                         : QStringLiteral("готово"));
-    m_ui->ChoiceStatus->setText(
-        QStringLiteral("Избрани части: %1.")
-            .arg(QString::fromStdString(choiceText(*m_source->choice))));
+    m_ui->ChoiceStatus->setText(QStringLiteral("Избрани части: %1.")
+                                    .arg(QString::fromStdString(choiceText(*m_source->choice))));
 }
 
 void ResponseWindow::makeRoom()
