@@ -592,6 +592,15 @@ double spreadOf(const Evaluation& evaluation, const Aims& aims)
     return spreadAt(problem, problem.values(), evaluation, aims.tolerances);
 }
 
+bool chosenByOptimiser(const Evaluation& evaluation, std::size_t order)
+{
+    const std::size_t results = evaluation.crossover().results.size();
+    if (order < results)
+        return true;
+    const Branch branch = evaluation.networks()[order - results].branch;
+    return branch == Branch::LPadSeries || branch == Branch::LPadShunt;
+}
+
 std::vector<Bought> valuesToBuy(double value, Series series)
 {
     const std::vector<std::int64_t>& all = seriesValues(series);
@@ -622,17 +631,6 @@ std::vector<Bought> valuesToBuy(double value, Series series)
 }
 
 namespace {
-
-// Whether the optimiser chooses a component's parts: a filter's result or
-// a part of an L-pad.
-bool chosenByOptimiser(const Evaluation& evaluation, std::size_t order)
-{
-    const std::size_t results = evaluation.crossover().results.size();
-    if (order < results)
-        return true;
-    const Branch branch = evaluation.networks()[order - results].branch;
-    return branch == Branch::LPadSeries || branch == Branch::LPadShunt;
-}
 
 // The parts chosen for the groups the exact values give in full, each with
 // the values to buy for it; `unbuyable` gets those without any.

@@ -126,6 +126,10 @@ struct Watch
     std::function<void(double done, double least)> report{};
 };
 
+// Whether the optimiser chooses a component's parts, by its order: a
+// filter's result, or a part of an L-pad.
+bool chosenByOptimiser(const Evaluation& evaluation, std::size_t order);
+
 // The values one can buy for a part whose exact value is `value`: the
 // series' values and the sums of two of them, each from 0.01 to 1000 and
 // at least 5 % of their sum, from a third to three times `value` and from

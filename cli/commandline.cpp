@@ -59,12 +59,16 @@ const char usage[] = R"(Употреба: brelkot
 
   --design FILE.brelkot
                       проект, записан от прозорците: стръмност, групи,
-                      високоговорители, мрежи, ред, панел и слушател;
-                      дадената до него опция заменя стойността му (--slope
-                      стръмността, --woofer, --midrange, --tweeter и
-                      --X-driver групата си, --series реда, --baffle панела,
-                      --listen слушателя), а --zobel, --notch и --lpad
-                      добавят мрежа
+                      високоговорители, мрежи, ред, панел, слушател, бобини,
+                      целите на --optimise и избраните части; дадената до
+                      него опция заменя стойността му (--slope стръмността,
+                      --woofer, --midrange, --tweeter и --X-driver групата
+                      си, --series реда, --baffle панела, --listen
+                      слушателя, --coil-dcr бобините, --target-level, --band
+                      и --tolerance целите), а --zobel, --notch и --lpad
+                      добавят мрежа; без --optimise избраните части са тези
+                      на --parts, --response, --impedance, --spl, --plot,
+                      --frd и --spice, докато опция не промени проекта
   --slope 6|12|18     стръмност на филтрите в dB на октава
   --woofer F,R        Ниски: честота на разделяне F в Hz, импеданс R в Ом
   --midrange F1,F2,R  Среди: долна F1 и горна F2 честота в Hz, импеданс R в Ом
@@ -581,9 +585,10 @@ std::vector<double> optionNumbers(std::string_view option, std::string_view text
     return numbers;
 }
 
-// What --optimise aims at, from its options; none without it. The target
-// level needs a level for every given group.
-std::optional<Aims> aimsOf(const Request& request, bool everyLevel)
+// What --optimise aims at: the design's aims, each option in the place of
+// its own; none without it. The target level needs a level for every given
+// group.
+std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& designed)
 {
     if (!request.optimise) {
         for (const auto& [given, option] :
@@ -594,7 +599,10 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel)
         }
         return std::nullopt;
     }
-    Aims aims;
+    Aims aims = designed;
+    // The design's level, as the windows take it, only with every level.
+    if (!everyLevel)
+        aims.targetLevel.reset();
     if (request.targetLevel) {
         if (!everyLevel) {
             throw UsageProblem{"--target-level иска ниво (spl или frd) на всяка дадена група"};
@@ -619,12 +627,14 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel)
 }
 
 // A design as a command line gives it: the design file's, each option in
-// the place of its value, with the series and what --optimise aims at.
+// the place of its value, with the series and what --optimise aims at, or
+// the parts the file keeps where they still stand.
 struct Command
 {
     CrossoverDesign design;
     std::optional<Series> series;
     std::optional<Aims> aims;
+    std::optional<PartsChoice> saved;
 };
 
 // The design's texts as its window takes them, then each group given on
@@ -717,10 +727,11 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
     const auto given = driverOptionsOf(request, groupGiven, designedDriver);
     requireGroup(request, crossover, design.values);
     design.listening = listeningOf(request, file.listening);
-    if (request.coilResistance)
-        design.coilResistance =
-            optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false);
-    command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given));
+    design.coilResistance =
+        request.coilResistance
+            ? optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false)
+            : file.coilResistance;
+    command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
     if (command.aims &&
         deviationFrequencies(command.aims->band.value_or(deviationBand(crossover, design.values)))
             .empty())
@@ -728,6 +739,12 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
     design.loudspeakers = loudspeakersOf(request, file, given, problem);
     if (!problem.empty())
         return std::nullopt;
+    // The parts the file keeps were chosen for its design in their series:
+    // an option that changes either leaves the nearest parts.
+    if (file.choice && !request.optimise &&
+        (!request.series || command.series == file.choice->parts.series) &&
+        design == crossoverDesign(file))
+        command.saved = file.choice->parts;
     return command;
 }
 
@@ -735,35 +752,6 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
 std::string localeSeparator()
 {
     return QLocale().decimalPoint().toUtf8().toStdString();
-}
-
-// What --optimise prints: a line for each component with the part chosen
-// for it and its deviation from the exact value, then the deviations and
-// how a build spreads, in dB with two decimals.
-std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
-                           std::string_view separator)
-{
-    std::string lines;
-    for (const ComponentValue& component : chosen.components()) {
-        const Bought& parts = *chosen.bought()[component.order];
-        double value = 0;
-        for (std::int64_t part : parts)
-            value += double(part) / 1000;
-        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
-                 '\t' + component.text + '\t' + std::string(unit(component.kind)) + '\t' +
-                 boughtText(parts, separator) + '\t' +
-                 deviationText((value - component.value) / component.value * 100, separator) + '\n';
-    }
-    const auto decibels = [&](double figure) { return decimalsText(figure, 2, separator); };
-    const std::vector<Group>& groups = chosen.response().groups();
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        lines += "Отклонение\t" + std::string(caption(groups[i])) + '\t' +
-                 decibels(optimised.deviation.groups[i]) + "\tdB\n";
-    }
-    lines += "Отклонение\tСума\t" + decibels(optimised.deviation.sum) + "\tdB\n";
-    lines += "Отклонение\tОбщо\t" + decibels(optimised.deviation.total) + "\tdB\tпреди\t" +
-             (optimised.before ? decibels(*optimised.before) : "-") + "\tdB\n";
-    return lines + "Разсейване\t" + decibels(optimised.spread) + "\tdB\n";
 }
 
 // Whether every figure --optimise prints is a number a double holds.
@@ -797,8 +785,9 @@ int tell(const Request& request, const Command& command)
 {
     const std::string separator = localeSeparator();
     const CrossoverDesign& design = command.design;
-    // With --optimise, its choice of parts stands for the series' nearest.
-    PartsChoice bought{command.series, {}};
+    // With --optimise, its choice of parts stands for the series' nearest,
+    // and so does a design file's own choice.
+    PartsChoice bought = command.saved.value_or(PartsChoice{command.series, {}});
     std::optional<Optimised> optimised;
     if (command.aims) {
         auto found = optimise(design, *command.series, *command.aims);
@@ -1044,82 +1033,199 @@ CrossoverDesign repeatable(CrossoverDesign design)
     return design;
 }
 
+namespace {
+
+// A number as a driver's option writes it, with a minus where negative.
+std::string signedText(double value)
+{
+    return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
+}
+
+// A group's option with its values.
+std::string groupText(const Crossover& described, const GroupOption& group, const Values& values)
+{
+    std::string text = ' ' + std::string(group.option);
+    char separator = ' ';
+    for (const Input& input : described.inputs) {
+        if (input.group != group.group)
+            continue;
+        // Every value came from a string of digits, and the shortest
+        // text of a whole double reads back as the same double.
+        text += separator + driverNumberText(values.*input.value);
+        separator = ',';
+    }
+    return text;
+}
+
+// A group's driver option: its numbers, and its measured files by their
+// paths.
+std::string driverText(std::size_t group, const Driver& driver, const Repeated& repeated)
+{
+    const DriverParameters& p = driver.parameters;
+    std::string keys;
+    const auto add = [&](std::string_view key, const std::string& value) {
+        keys += (keys.empty() ? "" : ",") + std::string(key) + '=' + value;
+    };
+    for (const DriverField& field : driverFields) {
+        if (const std::optional<double>& value = p.*field.value)
+            add(field.key, signedText(*value));
+    }
+    for (const PlaceField& place : placeFields) {
+        if (const std::optional<double>& value = p.*place.field.value)
+            add(place.field.key, signedText(*value));
+    }
+    // A comma or a backslash in a file's name, as a driver's option takes it.
+    const auto path = [](std::string_view name) {
+        std::string written;
+        for (char c : name)
+            written += c == ',' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
+        return written;
+    };
+    if (!driver.measured.empty())
+        add("zma", path(repeated.measuredPaths[group]));
+    if (!driver.response.points.empty())
+        add("frd", path(repeated.responsePaths[group]));
+    return ' ' + std::string(driverOptions[group]) + ' ' + shellWord(keys);
+}
+
+// The networks' flags, in the order of the help.
+constexpr std::pair<bool NetworkChoices::*, std::string_view> networkFlags[] = {
+    {&NetworkChoices::zobel, " --zobel"},
+    {&NetworkChoices::notch, " --notch"},
+    {&NetworkChoices::lpad, " --lpad"},
+};
+
+std::string listenText(const Listening& listening)
+{
+    return " --listen " + signedText(listening.distance) +
+           (listening.height ? ',' + signedText(*listening.height) : "");
+}
+
+// --optimise with each aim that differs from `from`; nothing where `from`
+// has one that `aims` takes away, which no option says.
+std::optional<std::string> optimiseText(const Aims& aims, const Aims& from)
+{
+    std::string text = " --optimise";
+    if (aims.targetLevel != from.targetLevel) {
+        if (!aims.targetLevel)
+            return std::nullopt;
+        text += " --target-level " + driverNumberText(*aims.targetLevel);
+    }
+    if (aims.band != from.band) {
+        if (!aims.band)
+            return std::nullopt;
+        text +=
+            " --band " + driverNumberText(aims.band->low) + ',' + driverNumberText(aims.band->high);
+    }
+    const Tolerances& tolerances = aims.tolerances;
+    if (tolerances != from.tolerances) {
+        text += " --tolerance " + driverNumberText(tolerances.capacitors) + ',' +
+                driverNumberText(tolerances.coils) + ',' + driverNumberText(tolerances.resistors);
+    }
+    return text;
+}
+
+// The command line of a design opened from a file: --design and what
+// differs from it; nothing where something the file gives is taken away.
+std::optional<std::string> openedLine(const CrossoverDesign& given, std::optional<Series> series,
+                                      const Repeated& repeated)
+{
+    const Opened& opened = *repeated.opened;
+    const CrossoverDesign& file = opened.design;
+    // The inputs and their groups are the same in every window.
+    const Crossover& described = crossover(given.slope);
+    std::string command = "brelkot --design " + shellWord(opened.path);
+    if (given.slope != file.slope)
+        command += " --slope " + std::to_string(decibelsPerOctave(given.slope));
+    for (const GroupOption& group : groupOptions) {
+        const bool now = described.given(group.group, given.values);
+        if (!now && described.given(group.group, file.values))
+            return std::nullopt;
+        if (now &&
+            std::any_of(described.inputs.begin(), described.inputs.end(), [&](const Input& input) {
+                return input.group == group.group &&
+                       given.values.*input.value != file.values.*input.value;
+            }))
+            command += groupText(described, group, given.values);
+    }
+    const Loudspeakers loudspeakers = repeatable(given).loudspeakers;
+    const Loudspeakers designed = repeatable(file).loudspeakers;
+    for (std::size_t i = 0; i < groupOptions.size(); ++i) {
+        const std::optional<Driver>& driver = loudspeakers.drivers[i];
+        if (!described.given(groupOptions[i].group, given.values) || driver == designed.drivers[i])
+            continue;
+        if (!driver)
+            return std::nullopt;
+        command += driverText(i, *driver, repeated);
+    }
+    for (const auto& [chosen, flag] : networkFlags) {
+        if (designed.networks.*chosen && !(loudspeakers.networks.*chosen))
+            return std::nullopt;
+        if (loudspeakers.networks.*chosen && !(designed.networks.*chosen))
+            command += flag;
+    }
+    if (series != opened.series) {
+        if (!series)
+            return std::nullopt;
+        command += " --series " + std::string(name(*series));
+    }
+    const Listening &listening = given.listening, &heard = file.listening;
+    if (listening.baffleWidth != heard.baffleWidth) {
+        if (!listening.baffleWidth)
+            return std::nullopt;
+        command += " --baffle " + signedText(*listening.baffleWidth);
+    }
+    if (listening.distance != heard.distance || listening.height != heard.height)
+        command += listenText(listening);
+    if (given.coilResistance != file.coilResistance)
+        command += " --coil-dcr " + signedText(given.coilResistance);
+    if (repeated.optimised) {
+        const std::optional<std::string> aims = optimiseText(*repeated.optimised, opened.aims);
+        if (!aims)
+            return std::nullopt;
+        command += *aims;
+    }
+    if (repeated.sound)
+        command += " --spl";
+    return command;
+}
+
+} // namespace
+
 std::string commandLineFor(const CrossoverDesign& given, std::optional<Series> series,
                            const Repeated& repeated)
 {
-    const Slope slope = given.slope;
+    if (repeated.opened) {
+        if (std::optional<std::string> command = openedLine(given, series, repeated))
+            return *std::move(command);
+    }
     const Values& values = given.values;
-    const Crossover& described = crossover(slope);
-    std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(slope));
+    const Crossover& described = crossover(given.slope);
+    std::string command = "brelkot --slope " + std::to_string(decibelsPerOctave(given.slope));
     for (const GroupOption& group : groupOptions) {
-        if (!described.given(group.group, values))
-            continue;
-        char separator = ' ';
-        command += ' ' + std::string(group.option);
-        for (const Input& input : described.inputs) {
-            if (input.group != group.group)
-                continue;
-            // Every value came from a string of digits, and the shortest
-            // text of a whole double reads back as the same double.
-            command += separator + driverNumberText(values.*input.value);
-            separator = ',';
-        }
+        if (described.given(group.group, values))
+            command += groupText(described, group, values);
     }
     const Loudspeakers loudspeakers = repeatable(given).loudspeakers;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
-        const std::optional<Driver>& driver = loudspeakers.drivers[i];
-        if (!driver || !described.given(groupOptions[i].group, values))
-            continue;
-        const DriverParameters& p = driver->parameters;
-        std::string keys;
-        const auto add = [&](std::string_view key, const std::string& value) {
-            keys += (keys.empty() ? "" : ",") + std::string(key) + '=' + value;
-        };
-        const auto number = [](double value) {
-            return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
-        };
-        for (const DriverField& field : driverFields) {
-            if (const std::optional<double>& value = p.*field.value)
-                add(field.key, number(*value));
-        }
-        for (const PlaceField& place : placeFields) {
-            if (const std::optional<double>& value = p.*place.field.value)
-                add(place.field.key, number(*value));
-        }
-        // A comma or a backslash in a file's name, as a driver's option takes it.
-        const auto path = [](std::string_view name) {
-            std::string written;
-            for (char c : name)
-                written += c == ',' || c == '\\' ? std::string{'\\', c} : std::string(1, c);
-            return written;
-        };
-        if (!driver->measured.empty())
-            add("zma", path(repeated.measuredPaths[i]));
-        if (!driver->response.points.empty())
-            add("frd", path(repeated.responsePaths[i]));
-        command += ' ' + std::string(driverOptions[i]) + ' ' + shellWord(keys);
+        if (loudspeakers.drivers[i] && described.given(groupOptions[i].group, values))
+            command += driverText(i, *loudspeakers.drivers[i], repeated);
     }
-    if (loudspeakers.networks.zobel)
-        command += " --zobel";
-    if (loudspeakers.networks.notch)
-        command += " --notch";
-    if (loudspeakers.networks.lpad)
-        command += " --lpad";
+    for (const auto& [chosen, flag] : networkFlags) {
+        if (loudspeakers.networks.*chosen)
+            command += flag;
+    }
     if (series)
         command += " --series " + std::string(name(*series));
     const Listening& listening = given.listening;
-    const auto number = [](double value) {
-        return (value < 0 ? "-" : "") + driverNumberText(std::fabs(value));
-    };
     if (listening.baffleWidth)
-        command += " --baffle " + number(*listening.baffleWidth);
-    if (listening.distance != Listening().distance || listening.height) {
-        command += " --listen " + number(listening.distance);
-        if (listening.height)
-            command += ',' + number(*listening.height);
-    }
+        command += " --baffle " + signedText(*listening.baffleWidth);
+    if (listening.distance != Listening().distance || listening.height)
+        command += listenText(listening);
     if (given.coilResistance > 0)
-        command += " --coil-dcr " + number(given.coilResistance);
+        command += " --coil-dcr " + signedText(given.coilResistance);
+    if (repeated.optimised)
+        command += *optimiseText(*repeated.optimised, Aims{});
     if (repeated.sound)
         command += " --spl";
     return command;

@@ -188,6 +188,32 @@ std::string resultLines(const std::vector<ComponentValue>& components, std::opti
     return lines;
 }
 
+std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
+                           std::string_view separator)
+{
+    std::string lines;
+    for (const ComponentValue& component : chosen.components()) {
+        const Bought& parts = *chosen.bought()[component.order];
+        double value = 0;
+        for (std::int64_t part : parts)
+            value += double(part) / 1000;
+        lines += std::string(caption(component.group)) + '\t' + std::string(component.label) +
+                 '\t' + component.text + '\t' + std::string(unit(component.kind)) + '\t' +
+                 boughtText(parts, separator) + '\t' +
+                 deviationText((value - component.value) / component.value * 100, separator) + '\n';
+    }
+    const auto decibels = [&](double figure) { return decimalsText(figure, 2, separator); };
+    const std::vector<Group>& groups = chosen.response().groups();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        lines += "Отклонение\t" + std::string(caption(groups[i])) + '\t' +
+                 decibels(optimised.deviation.groups[i]) + "\tdB\n";
+    }
+    lines += "Отклонение\tСума\t" + decibels(optimised.deviation.sum) + "\tdB\n";
+    lines += "Отклонение\tОбщо\t" + decibels(optimised.deviation.total) + "\tdB\tпреди\t" +
+             (optimised.before ? decibels(*optimised.before) : "-") + "\tdB\n";
+    return lines + "Разсейване\t" + decibels(optimised.spread) + "\tdB\n";
+}
+
 std::string sumFileText(const std::vector<ResponsePoint>& sum, std::string_view commandLine)
 {
     return frdText({"Brelkot " BRELKOT_VERSION ": сумата, която микрофонът ще измери",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation.h"
+#include "optimiser.h"
 #include "partslist.h"
 #include "response.h"
 #include "sound.h"
@@ -49,6 +50,12 @@ const std::vector<double>& responseFileFrequencies();
 // (−180, 180]; nothing where it is not finite.
 std::optional<std::vector<ResponsePoint>> soundSum(const SoundResponse& sound,
                                                    const std::vector<bool>& inverted);
+
+// What --optimise prints: a line for each component with the part chosen
+// for it and its deviation from the exact value, then the deviations and
+// how a build spreads, in dB with two decimals.
+std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
+                           std::string_view separator);
 
 // The response file --frd writes of a sum: comments naming the program, its
 // version and `commandLine`, then the points.

@@ -3,6 +3,7 @@
 #include "curvefile.h"
 #include "display.h"
 #include "jsonfile.h"
+#include "partslist.h"
 #include "readfile.h"
 #include "savefile.h"
 #include "zma.h"
@@ -15,7 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,8 @@ constexpr DriverField keyed(DriverField field, std::string_view key)
 constexpr DriverField baffleWidthField = keyed(baffleWidths, "baffle");
 constexpr DriverField listeningDistanceField = keyed(listeningDistances, "distance");
 constexpr DriverField listeningHeightField = keyed(listeningHeights, "height");
+constexpr DriverField coilResistanceField = keyed(coilResistances, "coil_dcr");
+constexpr DriverField targetLevelField = keyed(targetLevels, "level");
 
 // Every number of a driver, in the file's order: the data sheet's, then its
 // box's and its place's.
@@ -77,6 +83,79 @@ void writeListening(JsonWriter& out, const Listening& listening)
     writeNumber(out, listeningDistanceField.key, listening.distance);
     if (listening.height)
         writeNumber(out, listeningHeightField.key, *listening.height);
+    out.close();
+}
+
+// A list of numbers on one line.
+std::string numbersText(const std::vector<double>& numbers)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i ? ", " : "") + fileNumber(numbers[i]);
+    return text + ']';
+}
+
+// Only what is given: a missing member is its default.
+void writeAims(JsonWriter& out, const Aims& aims)
+{
+    out.open();
+    if (aims.targetLevel)
+        writeNumber(out, targetLevelField.key, *aims.targetLevel);
+    if (aims.band) {
+        out.member("band");
+        out.text += numbersText({aims.band->low, aims.band->high});
+    }
+    const Tolerances& tolerances = aims.tolerances;
+    if (tolerances != Tolerances{}) {
+        out.member("tolerances");
+        out.text += numbersText({tolerances.capacitors, tolerances.coils, tolerances.resistors});
+    }
+    out.close();
+}
+
+// The parts chosen by group and label, as the window lists the components,
+// each in µF, mH or ohms: labels stay the same where orders would shift
+// with the networks.
+void writeChoice(JsonWriter& out, const Design& design)
+{
+    if (!design.choice) {
+        out.text += "null";
+        return;
+    }
+    const PartsChoice& parts = design.choice->parts;
+    out.open();
+    out.member("series");
+    if (parts.series)
+        appendJsonString(out.text, name(*parts.series));
+    else
+        out.text += "null";
+    out.member("stopped");
+    out.text += design.choice->stopped ? "true" : "false";
+    out.member("parts");
+    out.open();
+    const CrossoverDesign evaluated = crossoverDesign(design);
+    const Evaluation exact(evaluated, PartsChoice{});
+    std::optional<Group> open;
+    for (const ComponentValue& component : exact.components()) {
+        const auto chosen = parts.chosen.find(component.order);
+        if (chosen == parts.chosen.end())
+            continue;
+        if (open != component.group) {
+            if (open)
+                out.close();
+            open = component.group;
+            out.member(groupKeys[indexOf(component.group)]);
+            out.open();
+        }
+        out.member(component.label);
+        std::vector<double> values;
+        for (std::int64_t part : chosen->second)
+            values.push_back(double(part) / 1000);
+        out.text += numbersText(values);
+    }
+    if (open)
+        out.close();
+    out.close();
     out.close();
 }
 
@@ -223,15 +302,11 @@ NetworkChoices networksAt(const QJsonValue& value, const JsonPlace& place)
     return networks;
 }
 
-// A number of the file in its field's range, which the drivers window can
-// show in its field; nothing where it is absent.
-std::optional<double> numberAt(const QJsonObject& object, const DriverField& field,
-                               const JsonPlace& place)
+// A number of the file in its field's range, which the windows can show in
+// its field.
+double checkedNumber(const QJsonValue& number, const DriverField& field,
+                     const JsonPlace& fieldPlace)
 {
-    const QJsonValue number = memberOf(object, field.key);
-    if (number.isUndefined())
-        return std::nullopt;
-    const JsonPlace fieldPlace = place.member(field.key);
     if (!number.isDouble())
         fieldPlace.fail("трябва да е число, а не " + shown(number));
     if (!field.inRange(number.toDouble()))
@@ -241,6 +316,40 @@ std::optional<double> numberAt(const QJsonObject& object, const DriverField& fie
                         std::to_string(longestDriverNumber) + " знака");
     }
     return number.toDouble();
+}
+
+// A number of an object checked as above; nothing where it is absent.
+std::optional<double> numberAt(const QJsonObject& object, const DriverField& field,
+                               const JsonPlace& place)
+{
+    const QJsonValue number = memberOf(object, field.key);
+    if (number.isUndefined())
+        return std::nullopt;
+    return checkedNumber(number, field, place.member(field.key));
+}
+
+// A list of one number for each of `fields`, each checked as above and
+// named by its field's key; nothing where it is absent.
+std::vector<double> numbersAt(const QJsonObject& object, std::string_view key,
+                              const std::vector<const DriverField*>& fields, std::string_view form,
+                              const JsonPlace& place)
+{
+    const QJsonValue value = memberOf(object, key);
+    if (value.isUndefined())
+        return {};
+    const JsonPlace listPlace = place.member(key);
+    const QJsonArray list = arrayAt(value, listPlace);
+    if (list.size() != qsizetype(fields.size())) {
+        listPlace.fail("трябва да има " + std::to_string(fields.size()) + " числа, " +
+                       std::string(form) + ", а има " + std::to_string(list.size()));
+    }
+    std::vector<double> numbers;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        numbers.push_back(
+            checkedNumber(list.at(qsizetype(i)), *fields[i],
+                          listPlace.element(qsizetype(i), std::string(fields[i]->key))));
+    }
+    return numbers;
 }
 
 // A measured file's own name, which the file need not give.
@@ -384,13 +493,136 @@ ResponseKind viewAt(const QJsonValue& value, const JsonPlace& place)
     place.fail("трябва да е „voltage“ или „sound“, а не " + shown(value));
 }
 
+// What the optimiser aims at, each number in the range of its option.
+Aims aimsAt(const QJsonValue& value, const JsonPlace& place)
+{
+    Aims aims;
+    if (value.isUndefined())
+        return aims;
+    const QJsonObject object = objectAt(value, place);
+    checkKeys(object, {targetLevelField.key, "band", "tolerances"}, place);
+    aims.targetLevel = numberAt(object, targetLevelField, place);
+    const std::vector<double> band =
+        numbersAt(object, "band", {&bandLows, &bandHighs}, "F1 и F2", place);
+    if (!band.empty()) {
+        aims.band = Band{band[0], band[1]};
+        const JsonPlace bandPlace = place.member("band");
+        if (!(band[0] < band[1]))
+            bandPlace.fail("F1 трябва да е под F2, а не " + numbersText(band));
+        // The deviation is told at these frequencies alone.
+        if (deviationFrequencies(*aims.band).empty())
+            bandPlace.fail("в лентата няма честота 1000·2^(k/24) Hz");
+    }
+    const std::vector<double> percents = numbersAt(
+        object, "tolerances", {&tolerancePercents[0], &tolerancePercents[1], &tolerancePercents[2]},
+        "C, L и R", place);
+    if (!percents.empty())
+        aims.tolerances = {percents[0], percents[1], percents[2]};
+    return aims;
+}
+
+// The parts bought for `component`: one or two numbers, each a whole number
+// of thousandths, together one of the values one can buy of `series`.
+Bought boughtAt(const QJsonValue& value, const JsonPlace& place, const ComponentValue& component,
+                Series series)
+{
+    const QJsonArray list = value.toArray();
+    if (!value.isArray() || list.isEmpty() || list.size() > 2)
+        place.fail("трябва да е списък от една или две части, а не " + shown(value));
+    Bought bought;
+    for (const QJsonValue& part : list) {
+        const double number = part.toDouble();
+        const std::int64_t thousandths =
+            number > 0 && number <= 1e12 ? std::llround(number * 1000) : 0;
+        if (!part.isDouble() || thousandths <= 0 || double(thousandths) / 1000 != number) {
+            place.fail("трябва да е число над 0 с най-много три знака след точката, а не " +
+                       shown(part));
+        }
+        bought.push_back(thousandths);
+    }
+    const std::vector<Bought> values = valuesToBuy(component.value, series);
+    if (std::find(values.begin(), values.end(), bought) == values.end()) {
+        place.fail(boughtText(bought, ".") + " не е стойност, която може да се купи за " +
+                   component.text + " " + std::string(unit(component.kind)) + ": стойност от " +
+                   std::string(name(series)) +
+                   " или сума на две, по-голямата първа и всяка поне 5 % от сумата, от една "
+                   "трета до три пъти точната стойност");
+    }
+    return bought;
+}
+
+// The parts a file keeps of the optimiser's choice: for each group given
+// in full each of the parts the optimiser chooses, none other, each one
+// that can be bought for its exact value, which the design's own entries
+// and drivers give.
+std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& place,
+                                   const Design& design)
+{
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    const QJsonObject object = objectAt(value, place);
+    checkKeys(object, {"series", "stopped", "parts"}, place);
+    const QJsonValue seriesName = required(object, "series", place);
+    const std::optional<Series> series =
+        seriesName.isString() ? seriesOfName(seriesName.toString().toStdString()) : std::nullopt;
+    if (!series)
+        place.member("series").fail("трябва да е „E6“, „E12“ или „E24“, а не " + shown(seriesName));
+    const QJsonValue stopped = required(object, "stopped", place);
+    if (!stopped.isBool())
+        place.member("stopped").fail("трябва да е true или false, а не " + shown(stopped));
+    KeptChoice kept{{series, {}}, stopped.toBool()};
+
+    const JsonPlace partsPlace = place.member("parts");
+    const QJsonObject parts = objectAt(required(object, "parts", place), partsPlace);
+    checkKeys(parts, {groupKeys[0], groupKeys[1], groupKeys[2]}, partsPlace);
+    const CrossoverDesign evaluated = crossoverDesign(design);
+    const Evaluation exact(evaluated, PartsChoice{});
+    const std::vector<Group>& chosenGroups = exact.response().groups();
+    for (Group group : allGroups) {
+        const std::string_view key = groupKeys[indexOf(group)];
+        const JsonPlace groupPlace = partsPlace.member(key, std::string(caption(group)));
+        if (std::find(chosenGroups.begin(), chosenGroups.end(), group) == chosenGroups.end()) {
+            if (!memberOf(parts, key).isUndefined())
+                groupPlace.fail("групата не е дадена с всички стойности над 0: за нея не се "
+                                "избират части");
+            continue;
+        }
+        const QJsonObject labels = objectAt(required(parts, key, partsPlace), groupPlace);
+        std::vector<const ComponentValue*> components;
+        for (const ComponentValue& component : exact.components()) {
+            if (component.group == group && chosenByOptimiser(exact, component.order))
+                components.push_back(&component);
+        }
+        for (auto label = labels.begin(); label != labels.end(); ++label) {
+            if (std::any_of(components.begin(), components.end(), [&](const auto* component) {
+                    return label.key().toStdString() == component->label;
+                }))
+                continue;
+            // "C, L, Rs и Rp".
+            std::string names;
+            for (const ComponentValue* component : components)
+                names += (names.empty() ? "" : ", ") + std::string(component->label);
+            if (const std::size_t last = names.rfind(", "); last != std::string::npos)
+                names.replace(last, 2, " и ");
+            JsonPlace{groupPlace.member(label.key(), {}).path, groupPlace.name}.fail(
+                quotedText(label.key()) + " не е част, която се избира; избират се " + names);
+        }
+        for (const ComponentValue* component : components) {
+            kept.parts.chosen[component->order] =
+                boughtAt(required(labels, component->label, groupPlace),
+                         groupPlace.member(component->label), *component, *series);
+        }
+    }
+    return kept;
+}
+
 // The design of a file of this program and format.
 Design designOf(const QJsonObject& root)
 {
     const JsonPlace top{};
     checkKeys(root,
               {"program", "format", "slope", "entries", "series", "networks", "listening", "view",
-               "drivers"},
+               "coil_dcr", "aims", "choice", "drivers"},
               top);
     Design design;
     design.slope = slopeAt(required(root, "slope", top), top.member("slope"));
@@ -399,11 +631,32 @@ Design designOf(const QJsonObject& root)
     design.networks = networksAt(memberOf(root, "networks"), top.member("networks"));
     design.listening = listeningAt(memberOf(root, "listening"), top.member("listening"));
     design.view = viewAt(memberOf(root, "view"), top.member("view"));
+    design.coilResistance = numberAt(root, coilResistanceField, top).value_or(0);
+    design.aims = aimsAt(memberOf(root, "aims"), top.member("aims"));
     readDrivers(memberOf(root, "drivers"), top.member("drivers"), design);
+    // Told against the exact values, which need every other key.
+    design.choice = choiceAt(memberOf(root, "choice"), top.member("choice"), design);
     return design;
 }
 
 } // namespace
+
+CrossoverDesign crossoverDesign(const Design& design)
+{
+    CrossoverDesign evaluated{design.slope,
+                              {},
+                              {driversOf(design.drivers), design.networks},
+                              design.listening,
+                              design.coilResistance};
+    const Crossover& described = crossover(design.slope);
+    for (std::size_t i = 0; i < described.inputs.size(); ++i) {
+        const Input& input = described.inputs[i];
+        const EntryResult entry = handleTextChanged(design.entries[i], input.errorTolerant);
+        if (entry.action == EntryAction::Store)
+            evaluated.values.*input.value = entry.value;
+    }
+    return evaluated;
+}
 
 std::string designText(const Design& design)
 {
@@ -454,6 +707,11 @@ std::string designText(const Design& design)
         if (view == design.view)
             appendJsonString(out.text, name);
     }
+    writeNumber(out, coilResistanceField.key, design.coilResistance);
+    out.member("aims");
+    writeAims(out, design.aims);
+    out.member("choice");
+    writeChoice(out, design);
 
     out.member("drivers");
     out.open();

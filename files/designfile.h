@@ -11,19 +11,25 @@
 
 // The file's format, written into every file; a reader takes this one and
 // any older. Format 2 added the box, the place and the measured response of
-// each driver, the baffle, the listener and the response window's view.
-inline constexpr int designFormat = 2;
+// each driver, the baffle, the listener and the response window's view;
+// format 3 the coils' wire, what the optimiser aims at and the parts it chose.
+inline constexpr int designFormat = 3;
 
 // The largest design file taken, in bytes: a measured impedance of a
 // hundred thousand points fits several times over.
 inline constexpr std::size_t largestDesign = 16 * 1024 * 1024;
+
+// The design as the windows evaluate it: each entry as its box takes it,
+// the drivers given, the networks, the listener and the coils' wire.
+CrossoverDesign crossoverDesign(const Design& design);
 
 // A design as its file holds it: JSON in UTF-8, ending in a newline.
 std::string designText(const Design& design);
 
 // The design a file's content holds, or its first problem: not JSON or cut
 // short, of another program or of a newer format, a key unknown or given
-// twice, or a value the windows would reject.
+// twice, a value the windows would reject, or a choice of parts the
+// optimiser could not have made for the design.
 std::variant<Design, FileProblem> parseDesign(std::string_view content);
 
 // The design in the file at `path`, or a message that names the file and,

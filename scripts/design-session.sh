@@ -5,15 +5,16 @@
 # load (Ctrl+R), the design saved through the file dialog (Ctrl+S), the
 # program ended with "Изход" and started again with the file, as a file
 # manager starts it: the boxes, the results and the driver are back, and
-# Ctrl+C repeats the design; a copy under a name that is not UTF-8 opens
+# Ctrl+C names the design's file; a copy under a name that is not UTF-8 opens
 # the same. Saves screenshots of the drivers window and
 # the response with the driver.
 # Then what a microphone will measure: in Form2 a woofer with its box and
 # place typed in, its response file loaded through the file dialog, the
 # baffle and the listener; the response switched to the listener's view
-# (Ctrl+2) and the design saved, ended and started again from the file
-# alone: Ctrl+R opens the same view, pixel for pixel, and the drivers window
-# shows the response file's line. Saves screenshots of both windows.
+# (Ctrl+2), the parts chosen for it (Ctrl+E), and the design saved, ended
+# and started again from the file alone: Ctrl+R opens the same view with the
+# same parts, pixel for pixel, and the drivers window shows the response
+# file's line and the same parts. Saves screenshots of both windows.
 #   usage: design-session.sh PROGRAM OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
 program=$1
@@ -30,6 +31,15 @@ design=$HOME/box.brelkot
 
 visible() { # title
     timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+# A point of the drivers window at `above` pixels over its bottom edge: the
+# rows under the groups keep their place there, however tall the groups'
+# notes make the window.
+click_above_bottom() { # window x above
+    local HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep HEIGHT)"
+    xdotool mousemove --window "$1" "$2" $((HEIGHT - $3)) click 1
 }
 
 LANG=C.UTF-8 "$program" &
@@ -54,7 +64,7 @@ for value in 5.6 0.42 38 0.39 3.1 87.5; do
     xdotool key Tab
 done
 # The Zobel, bottom left.
-xdotool mousemove --window "$drivers" 30 650 click 1
+click_above_bottom "$drivers" 30 51
 sleep 0.5
 import -window "$drivers" "$out/drivers.png"
 echo "drivers: the woofer typed in, $out/drivers.png"
@@ -103,10 +113,9 @@ xdotool mousemove --window "$id" 730 60 click 1
 sleep 0.3
 xdotool key ctrl+c
 sleep 0.3
-command="--slope 6 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8"
-command+=" --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1 --zobel --series E12"
+# The design by its file, which holds its drivers and its series.
 "$reader" >"$session_dir/copied" 2>/dev/null || fail "nothing on the clipboard"
-[ "$(head -n 1 "$session_dir/copied")" = "brelkot $command" ] ||
+[ "$(head -n 1 "$session_dir/copied")" = "brelkot --design $design" ] ||
     fail "Ctrl+C copied $(head -n 1 "$session_dir/copied")"
 echo "started with the design: the boxes, the results and the woofer are back"
 click "$id" Command5
@@ -224,9 +233,9 @@ xdotool key Return
 closed '^Измерена характеристика: Ниски$' || fail "the file dialog stayed open"
 shows_frd "$drivers" ||
     fail "the drivers window shows no response file's line after loading it"
-for entry in "215 200" "500 2.5" "810 950"; do # the baffle, the listener's distance and height
+for entry in "250 200" "610 2.5" "1030 950"; do # the baffle, the listener's distance and height
     read -r ex text <<<"$entry"
-    xdotool mousemove --window "$drivers" "$ex" 586 click 1
+    click_above_bottom "$drivers" "$ex" 208
     sleep 0.3
     xdotool type --delay 20 "$text"
 done
@@ -242,8 +251,18 @@ response=$(visible '^Честотна характеристика$') || fail "C
 xdotool mousemove 1900 1180
 settled_shot "$response" "$session_dir/voltage.png"
 xdotool key ctrl+2
-changed_shot "$response" "$out/response-sound.png" "$session_dir/voltage.png"
-echo "the listener's view: $out/response-sound.png"
+changed_shot "$response" "$session_dir/sound.png" "$session_dir/voltage.png"
+# The parts chosen for it: the search's progress, then the choice solid
+# beside the nearest parts dashed.
+xdotool key ctrl+e
+changed_shot "$response" "$out/response-sound.png" "$session_dir/sound.png"
+echo "the listener's view with the parts chosen: $out/response-sound.png"
+xdotool mousemove --window "$id" 730 60 click 1
+sleep 0.3
+xdotool key ctrl+l
+xdotool mousemove 1900 1180
+settled_shot "$drivers" "$out/drivers-chosen.png"
+echo "the drivers window with the parts chosen: $out/drivers-chosen.png"
 
 xdotool mousemove --window "$id" 730 60 click 1
 sleep 0.3
@@ -254,8 +273,8 @@ xdotool type --delay 10 "$sound_design"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$sound_design" ] && break; sleep 0.1; done
 [ -s "$sound_design" ] || fail "the design was not saved to $sound_design"
-for key in '"format": 2' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
-    '"view": "sound"'; do
+for key in '"format": 3' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
+    '"view": "sound"' '"stopped": false' '"woofer": {' '"C": ['; do
     grep -qF "$key" "$sound_design" || fail "the saved design lacks $key: $(cat "$sound_design")"
 done
 echo "saved $sound_design with the response file, the box, the place, the listener and the view"
@@ -286,9 +305,25 @@ xdotool key ctrl+l
 drivers=$(visible '^Високоговорители$') || fail "Ctrl+L opened no drivers window with the design"
 xdotool windowmove "$drivers" 0 0
 sleep 0.5
+xdotool mousemove 1900 1180
+# The groups' fields, files and parts: the window may have grown in the
+# first run with a field's message, and its groups with it.
+convert "$out/drivers-chosen.png" -crop 1280x470+0+0 +repage "$session_dir/parts-chosen.png"
+for _ in $(seq 20); do
+    import -window "$drivers" "$session_dir/drivers-reopened.png"
+    convert "$session_dir/drivers-reopened.png" -crop 1280x470+0+0 +repage \
+        "$session_dir/parts-reopened.png"
+    changed=$(differing "$session_dir/parts-chosen.png" "$session_dir/parts-reopened.png")
+    [ "$changed" = 0 ] && break
+    sleep 0.3
+done
+[ "$changed" = 0 ] || {
+    cp "$session_dir/drivers-reopened.png" "$out/"
+    fail "the drivers window showed the parts other than $out/drivers-chosen.png ($changed)"
+}
 shows_frd "$drivers" ||
     fail "the drivers window shows no response file's line with the design"
-echo "started with the sound design: the listener's view is back, and the response file's line"
+echo "started with the sound design: the listener's view is back with the parts chosen, and the drivers window with them"
 click "$id" Command5
 wait "$program_pid" || fail "the program exited with an error"
 program_pid=""

@@ -12,7 +12,8 @@
 # drivers with it, which Ctrl+L shows; one saved on the listener's view,
 # with a measured response, boxes, places, the baffle and the listener,
 # opens its response on that view, Ctrl+1 and Ctrl+2 switching away and
-# back. Saves a screenshot of each window.
+# back; the parts chosen there (Ctrl+E) and the design saved (Ctrl+S) come
+# back alike with the file. Saves a screenshot of each window.
 #   usage: wayland.sh PROGRAM PICTURES_DIR OUTPUT_DIR CLIPBOARD_READER
 set -euo pipefail
 program=$1
@@ -270,9 +271,7 @@ xdotool key ctrl+c
 sleep 0.5
 read_clipboard "$session_dir/copied" ||
     fail "the second client found nothing on the clipboard after the design"
-command="--slope 12 --woofer 500,8 --midrange 500,3000,8 --tweeter 3000,8"
-command+=" --woofer-driver re=5.6,le=0.42 --zobel --series E12"
-[ "$(head -n 1 "$session_dir/copied")" = "brelkot $command" ] ||
+[ "$(head -n 1 "$session_dir/copied")" = "brelkot --design $session_dir/box.brelkot" ] ||
     fail "the design copied $(head -n 1 "$session_dir/copied")"
 open_with l 'Високоговорители' "$out/wayland-drivers.png"
 echo "started with a design: Form2 typed in, its woofer copied; Ctrl+L: $out/wayland-drivers.png"
@@ -357,10 +356,58 @@ switched 2 same "$out/wayland-response-sound.png" || {
     fail "Ctrl+2 showed the listener's view other than it opened; see $out/wayland-response-again.png"
 }
 echo "started with a design saved on the listener's view: Ctrl+R opened it, $out/wayland-response-sound.png"
+
+# The parts chosen for it (Ctrl+E): once the search has drawn them, the
+# design saved through the file dialog (Ctrl+S), and the program started
+# again with that file shows the same parts and curves.
+settled_response() { # file: the response once it stays the same
+    response_shot "$1"
+    for _ in $(seq 30); do
+        sleep 0.5
+        response_shot "$session_dir/again.png"
+        [ "$(differing "$1" "$session_dir/again.png")" = 0 ] && return 0
+        mv "$session_dir/again.png" "$1"
+    done
+    fail "the response kept changing"
+}
+xdotool key ctrl+e
+for _ in $(seq 50); do
+    response_shot "$session_dir/view.png"
+    [ "$(differing "$out/wayland-response-sound.png" "$session_dir/view.png")" = 0 ] || break
+done
+settled_response "$out/wayland-response-chosen.png"
+echo "Ctrl+E chose the parts: $out/wayland-response-chosen.png"
+xdotool key Escape
+for _ in $(seq 50); do [ -z "$(titled_box "$response_title")" ] && break; sleep 0.1; done
+chosen=$session_dir/chosen.brelkot
+click 688 24
+xdotool key ctrl+s
+for _ in $(seq 50); do [ -n "$(titled_box 'Запазване на проекта')" ] && break; sleep 0.1; done
+[ -n "$(titled_box 'Запазване на проекта')" ] || fail "Ctrl+S opened no file dialog"
+sleep 1
+xdotool type --delay 10 "$chosen"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$chosen" ] && break; sleep 0.1; done
+grep -q '"choice": {' "$chosen" 2>/dev/null || fail "the design was not saved with the parts chosen"
+click 732 544
+ended "Изход after choosing the parts"
+start "$chosen"
+wait_for form2
+open_with r "$response_title" "$session_dir/reopened.png"
+for _ in $(seq 20); do
+    [ "$(differing "$out/wayland-response-chosen.png" "$session_dir/reopened.png")" = 0 ] && break
+    sleep 0.3
+    response_shot "$session_dir/reopened.png"
+done
+[ "$(differing "$out/wayland-response-chosen.png" "$session_dir/reopened.png")" = 0 ] || {
+    cp "$session_dir/reopened.png" "$out/wayland-response-reopened.png"
+    fail "started with the saved design, the response showed other parts; see $out/wayland-response-reopened.png"
+}
+echo "started with the saved design: the same parts and curves"
 xdotool key Escape
 for _ in $(seq 50); do [ -z "$(titled_box "$response_title")" ] && break; sleep 0.1; done
 click 732 544
-ended "Изход after the listener's view"
+ended "Изход after the parts chosen"
 
 # Left to choose for itself in a session that has an X server too, it takes
 # the desktop's own border through X11, where a fixed size offers no maximise.

@@ -28,7 +28,7 @@ Repeated repeatedBy(const DriverSet* drivers, bool sound)
 {
     if (!drivers)
         return {{}, {}, sound};
-    return {drivers->measuredPaths(), drivers->responsePaths(), sound};
+    return {drivers->measuredPaths(), drivers->responsePaths(), sound, {}, drivers->opened()};
 }
 
 } // namespace
@@ -170,18 +170,28 @@ void CrossoverWindow::copyResults()
 {
     if (!m_last)
         return;
-    // What the copied command line gives, and so prints.
-    const CrossoverDesign design = repeatable(lastDesign());
-    const Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
-    const Evaluation evaluation(design, PartsChoice{windowSeries, {}}, m_last->decimalSeparator);
+    // What the copied command line gives, and so prints: with a choice of
+    // parts, --optimise and what it chose.
+    const CrossoverDesign last = lastDesign();
+    const CrossoverDesign design = repeatable(last);
+    const Optimised* choice = m_drivers ? m_drivers->figuresFor(last) : nullptr;
+    Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
+    if (choice)
+        repeated.optimised = takenAims(last, m_drivers->aims());
+    const std::string& separator = m_last->decimalSeparator;
+    const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{windowSeries, {}},
+                                separator);
     std::string printed;
-    if (!repeated.sound) {
-        printed = resultLines(evaluation.components(), windowSeries, m_last->decimalSeparator);
-    } else if (!evaluation.missing().any() && !evaluation.response().groups().empty()) {
-        // As --spl prints it: nothing where a part is missing or a figure is
-        // too large, which the command line names on standard error.
-        printed = soundLines(evaluation.sound(), evaluation.inverted(), m_last->decimalSeparator)
-                      .value_or(std::string());
+    if (repeated.sound) {
+        // As --spl prints it: nothing where a part is missing or a figure
+        // is too large, which the command line names on standard error.
+        if (!evaluation.missing().any() && !evaluation.response().groups().empty())
+            printed = soundLines(evaluation.sound(), evaluation.inverted(), separator)
+                          .value_or(std::string());
+    } else if (choice) {
+        printed = optimisedLines(evaluation, *choice, separator);
+    } else {
+        printed = resultLines(evaluation.components(), windowSeries, separator);
     }
     QGuiApplication::clipboard()->setText(
         QString::fromStdString(commandLineFor(design, windowSeries, repeated) + '\n' + printed));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline.h"
 #include "design.h"
 #include "evaluation.h"
 
@@ -47,6 +48,9 @@ public:
     // design or other aims, or none was made.
     const KeptChoice* choiceFor(const CrossoverDesign& design) const;
     const Optimised* figuresFor(const CrossoverDesign& design) const;
+    // The design file opened last, which the command line that repeats the
+    // design names; none before one is opened.
+    const std::optional<Opened>& opened() const { return m_opened; }
 
     void setParameters(Group group, const DriverParameters& parameters);
     void setMeasured(Group group, std::vector<ImpedancePoint> points, const QString& path);
@@ -66,6 +70,7 @@ public:
     // Everything at once, as a design file gives it; its choice of parts
     // is kept with keepChoice() once its window has its values.
     void setAll(const Design& design);
+    void setOpened(Opened opened) { m_opened = std::move(opened); }
 
 signals:
     // Anything changed; those that show a design redraw.
@@ -94,4 +99,5 @@ private:
         mutable std::optional<Optimised> figures;
     };
     std::optional<Kept> m_kept;
+    std::optional<Opened> m_opened;
 };

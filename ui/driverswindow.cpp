@@ -271,11 +271,17 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         connect(controls.removeResponse, &QPushButton::clicked, m_drivers,
                 [this, group] { m_drivers->removeResponse(group); });
 
-        // Rows as tall as their text, each column as wide as its texts.
+        // Rows as tall as their text, each column as wide as its texts, and
+        // the parts of a filter of the second order with every network shown
+        // without a scroll bar; the window stays put as the parts change.
         QTableWidget* table = controls.networks;
         table->verticalHeader()->setMinimumSectionSize(0);
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        const int shownParts = 8;
+        table->setFixedHeight(2 * table->frameWidth() +
+                              table->horizontalHeader()->sizeHint().height() +
+                              shownParts * table->verticalHeader()->defaultSectionSize());
     }
     connect(ui.Baffle, &QLineEdit::textChanged, this, [this] {
         listeningChanged(m_ui->Baffle, baffleWidths, false,
@@ -348,6 +354,13 @@ DriversWindow::~DriversWindow() = default;
 
 bool DriversWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A file's line as much of it as its field has room for, once the
+    // field has its size.
+    if (event->type() == QEvent::Resize &&
+        std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupControls& controls) {
+            return watched == controls.measured || watched == controls.response;
+        }))
+        showMeasured();
     // A field claims Ctrl+C even with nothing selected; without a selection
     // the window's copy takes it.
     if (event->type() == QEvent::ShortcutOverride &&
@@ -355,13 +368,6 @@ bool DriversWindow::eventFilter(QObject* watched, QEvent* event)
         !static_cast<QLineEdit*>(watched)->hasSelectedText())
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void DriversWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The files' lines as much of them as the fields now have room for.
-    showMeasured();
 }
 
 const DriversWindow::GroupControls& DriversWindow::controls(Group group) const
@@ -565,7 +571,6 @@ void DriversWindow::showNetworks()
             chosen.emplace(*design, choice->parts, separator);
     }
     const bool everySensitivity = evaluation && evaluation->reference();
-    int mostRows = 3;
     for (Group group : allGroups) {
         QList<QStringList> rows;
         QStringList lines;
@@ -615,15 +620,6 @@ void DriversWindow::showNetworks()
         const GroupControls& controls = m_groups[indexOf(group)];
         showRows(*controls.networks, rows);
         controls.notes->setText(lines.join(QLatin1Char('\n')));
-        mostRows = std::max(mostRows, int(rows.size()));
-    }
-    // Every table as tall as the longest, its every part shown without a
-    // scroll bar.
-    for (const GroupControls& controls : m_groups) {
-        QTableWidget* table = controls.networks;
-        table->setFixedHeight(2 * table->frameWidth() +
-                              table->horizontalHeader()->sizeHint().height() +
-                              mostRows * table->verticalHeader()->defaultSectionSize());
     }
     showChoice(design ? m_drivers->figuresFor(*design) : nullptr);
 }
@@ -643,8 +639,10 @@ void DriversWindow::showProblemOf(QWidget* focused)
 {
     if (!focused || focused->window() != this)
         return;
+    // A field's problem, which its tooltip says; a file's line has a
+    // tooltip of its own.
     const auto* box = qobject_cast<QLineEdit*>(focused);
-    m_ui->Problem->setText(box ? box->toolTip() : QString());
+    m_ui->Problem->setText(box && box->property("invalid").toBool() ? box->toolTip() : QString());
 }
 
 void DriversWindow::askFor(Measurement measurement, Group group)

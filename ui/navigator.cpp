@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace {
@@ -206,7 +207,13 @@ bool Navigator::openDesign(const std::string& path)
         showErrorMessage(m_current, *problem);
         return false;
     }
-    open(std::get<Design>(read));
+    const Design& design = std::get<Design>(read);
+    open(design);
+    // By its whole path, so that the command line that names it runs anywhere.
+    const QString whole =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    m_drivers->setOpened({QFile::encodeName(whole).toStdString(), crossoverDesign(design),
+                          design.series, design.aims});
     return true;
 }
 

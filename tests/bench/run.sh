@@ -21,7 +21,7 @@ program=$bench/install/bin/brelkot
 # slower. Press and model figures are held to those of the release before
 # (182 / 241 / 308 us, 153 / 306 / 447 ns) with a fifth more for the drift of
 # this machine's speed from one hour to the next. The stripped executable
-# stays within 1344 KiB, as desktop_deb also checks. The response, printed or
+# stays within 1408 KiB, as desktop_deb also checks. The response, printed or
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation, and so is what a microphone will measure, from data sheets or
 # from measured files whose minimum phase is worked out; its window, opened
@@ -32,8 +32,9 @@ program=$bench/install/bin/brelkot
 # asked, to three switches; a start with a design of 20 000 measured points
 # to 1.6 plain starts: the bounds of their first measurement with room for
 # the machine's drift. The optimiser, on both cores, to a hundred times
-# --spl of the same design.
-targets='size.stripped_kib <= 1344
+# --spl of the same design; its search in the windows, to show itself under
+# way no later than a switch would.
+targets='size.stripped_kib <= 1408
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
 desktop.switch.ratio <= 0.93
@@ -63,7 +64,9 @@ bare.response.sound_switch_ratio <= 3.5
 desktop.drivers.window_switch_ratio <= 3.0
 bare.drivers.window_switch_ratio <= 3.0
 desktop.design.large_start_ratio <= 1.6
-bare.design.large_start_ratio <= 1.6'
+bare.design.large_start_ratio <= 1.6
+desktop.choice.progress_switch_ratio <= 1.0
+bare.choice.progress_switch_ratio <= 1.0'
 
 {
     stat -c %s "$program" | awk '{ printf "size.stripped_kib\t%.1f\tKiB\n", $1 / 1024 }'

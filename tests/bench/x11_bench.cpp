@@ -16,8 +16,10 @@
 // response window's first complete frame after Ctrl+R, on the voltage and,
 // from a start with a design of three measured responses, on what a
 // microphone will measure, and the drivers window's after Ctrl+L, is set
-// against the first switch of the same fresh start; a start with a design of
-// 20 000 measured points against a plain one.
+// against the first switch of the same fresh start, and so is Ctrl+E in the
+// response window to the first frame that shows the search for the parts
+// under way; a start with a design of 20 000 measured points against a plain
+// one.
 //   usage: bench_x11 PROGRAM MINIMAL_PROGRAM MINIMAL_TEXT_PROGRAM [RUNS]
 // Prints one figure a line (name, value, unit), each name led by its session;
 // progress goes to standard error.
@@ -419,6 +421,39 @@ Clock::time_point waitForFrame(pid_t pid, Window window, const Frame& frame)
             damaged = true;
             reported = Clock::now();
         }
+    }
+}
+
+// Waits until `window` shows anything other than `before`; returns when the
+// paint that changed it was reported.
+Clock::time_point waitForChange(pid_t pid, Window window, const Frame& before)
+{
+    const auto deadline = Clock::now() + 10s;
+    const Damage damage = damages.at(window);
+    for (;;) {
+        bool damaged = false;
+        auto reported = Clock::now();
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            handleEvent(event);
+            if (event.type == damageEvent + XDamageNotify &&
+                reinterpret_cast<const XDamageNotifyEvent&>(event).damage == damage) {
+                damaged = true;
+                reported = Clock::now();
+            }
+        }
+        if (damaged) {
+            XDamageSubtract(display, damage, None, None);
+            if (grabWindow(window) != before)
+                return reported;
+        }
+        checkAlive(pid);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left <= 0ms)
+            fail("the window did not change within 10 s");
+        waitForEvents(std::min(left, 100ms));
     }
 }
 
@@ -853,6 +888,40 @@ void openedWindow(const char* path, const WindowPictures& pictures, int runs,
     print(name + "." + view + "_switch_ratio", median(ratios), "x");
 }
 
+// From a fresh start: the switch to the second-order window, the example
+// calculated and its response opened; then Ctrl+E to the first frame that
+// shows the search under way.
+void choosing(const char* path, const WindowPictures& pictures, int runs)
+{
+    std::fprintf(stderr, "%s session, choosing the parts: %d fresh starts\n", session.c_str(),
+                 runs);
+    std::vector<double> switches, shown, ratios;
+    for (int i = 0; i < runs; ++i) {
+        parkPointer();
+        program = launch(path);
+        Window window = waitForMap(program);
+        waitForPictures(program, window, pictures[0]);
+        std::this_thread::sleep_for(100ms);
+        const Switch done = switchWindow(program, window, command3, pictures[1]);
+        calculateExample(done.window);
+        pressKey(XK_r, true);
+        const Window response = waitForMap(program);
+        std::this_thread::sleep_for(1s);
+        const Frame before = grabWindow(response);
+        const auto pressed = Clock::now();
+        pressKey(XK_e, true);
+        const double ms = millisecondsBetween(pressed, waitForChange(program, response, before));
+        stop(program);
+        program = 0;
+        switches.push_back(done.paintedMs);
+        shown.push_back(ms);
+        ratios.push_back(ms / done.paintedMs);
+    }
+    print("choice.first_switch_ms", median(switches), "ms");
+    print("choice.progress_ms", median(shown), "ms");
+    print("choice.progress_switch_ratio", median(ratios), "x");
+}
+
 // A design as the windows save it, in the first-order window, that opens
 // the response on what a microphone will measure: each driver measured at
 // 2 000 points from 10 Hz to 40 kHz without phase, as the drivers of
@@ -987,6 +1056,7 @@ int main(int argc, char* argv[])
                      {"response", "sound", XK_r, true, soundDesign.c_str()});
         openedWindow(argv[1], pictures, runs, driversWindowKind);
         designStart(argv[1], runs);
+        choosing(argv[1], pictures, runs);
         stopSession();
     }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -172,36 +173,71 @@ const std::string soundText = R"({
 
 TEST(DesignText, LaysTheFileOutInItsOrder)
 {
-    EXPECT_EQ(designText(soundExample()), soundText);
+    std::string text = soundText;
+    text.replace(text.find("\"format\": 2"), 11, "\"format\": 3");
+    text.insert(text.find("    \"drivers\""),
+                "    \"coil_dcr\": 0,\n    \"aims\": {},\n    \"choice\": null,\n");
+    EXPECT_EQ(designText(soundExample()), text);
 }
+
+// A design with format 3's keys: the coils' wire, the aims, a level of 0 dB
+// kept as given, and the parts a stopped search chose for the woofer and
+// the padded tweeter, by their orders among the results and networks.
+Design chosenExample()
+{
+    Design design;
+    design.slope = Slope::Second;
+    design.entries = {"500", "8", "", "", "", "3000", "8"};
+    design.series = Series::E12;
+    design.networks.lpad = true;
+    design.drivers[0].parameters = {.re = 6, .spl = 87};
+    design.drivers[2].parameters = {.re = 6, .spl = 90};
+    design.coilResistance = 0.3;
+    design.aims = {0, Band{100, 10000}, {10, 3, 5}};
+    const std::map<std::size_t, Bought> chosen = {{0, {27000, 3300}}, {1, {2700, 390}},
+                                                  {6, {3300, 1500}},  {7, {470, 68}},
+                                                  {8, {1800, 470}},   {9, {39000, 15000}}};
+    design.choice = KeptChoice{{Series::E12, chosen}, true};
+    return design;
+}
+
+// As it is written: format 3's keys from line 20 on, after the view.
+const std::string chosenText = designText(chosenExample());
 
 TEST(DesignText, WritesTheListenerAtLeastByItsDistance)
 {
     const std::string text = designText(example());
-    EXPECT_NE(text.find(R"("format": 2,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("format": 3,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"(
     "listening": {
         "distance": 2
     },
     "view": "voltage",
+    "coil_dcr": 0,
+    "aims": {},
+    "choice": null,
     "drivers": {)"),
               std::string::npos)
         << text;
 }
 
-// A file of format 1 opens as it always did, with what format 2 added at
-// its defaults; and one that holds format 2's keys all the same is taken.
+// Files of formats 1 and 2 open as they always did, with what later
+// formats added at its defaults; and one that holds later keys all the same
+// is taken.
 TEST(ParseDesign, OpensFormatOne)
 {
     const auto parsed = parseDesign(exampleText);
     ASSERT_TRUE(std::holds_alternative<Design>(parsed)) << std::get<FileProblem>(parsed).what;
     EXPECT_EQ(std::get<Design>(parsed), example());
+    const auto second = parseDesign(soundText);
+    ASSERT_TRUE(std::holds_alternative<Design>(second)) << std::get<FileProblem>(second).what;
+    EXPECT_EQ(std::get<Design>(second), soundExample());
 
-    std::string newKeys = soundText;
-    newKeys.replace(newKeys.find("\"format\": 2"), 11, "\"format\": 1");
+    std::string newKeys = chosenText;
+    newKeys.replace(newKeys.find("\"format\": 3"), 11, "\"format\": 1");
     const auto taken = parseDesign(newKeys);
     ASSERT_TRUE(std::holds_alternative<Design>(taken)) << std::get<FileProblem>(taken).what;
-    EXPECT_EQ(std::get<Design>(taken), soundExample());
+    EXPECT_EQ(std::get<Design>(taken), chosenExample());
 }
 
 struct RoundTrip
@@ -302,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"AwkwardNumbersAndName", awkwardNumbers()},
                     RoundTrip{"SoundExample", soundExample()},
                     RoundTrip{"AwkwardPlacesAndListener", awkwardPlaces()},
-                    RoundTrip{"ResponsesOnly", responsesOnly()}),
+                    RoundTrip{"ResponsesOnly", responsesOnly()},
+                    RoundTrip{"Chosen", chosenExample()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Problem
@@ -373,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"EscapedKeyTwice", "\"le\"", "\"r\\u0065\"", 19, "ключът „re“"},
         Problem{"OtherProgram", "\"brelkot\",", "\"boxsim\",", 2, "друга програма, „boxsim“"},
         Problem{"NoProgram", "", "{\n\"format\": 1}", 1, "липсва „program“"},
-        Problem{"NewerFormat", "\"format\": 2", "\"format\": 3", 3, "по-нова версия на Brelkot",
+        Problem{"NewerFormat", "\"format\": 2", "\"format\": 4", 3, "по-нова версия на Brelkot",
                 &soundText},
         Problem{"FormatNotWhole", "\"format\": 1", "\"format\": 1.5", 3, "цяло число"},
         Problem{"FormatZero", "\"format\": 1", "\"format\": 0", 3, "цяло число"},
@@ -500,8 +537,35 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"ResponseFrequencyTwice", "[5000, 86]", "[200, 86]", 44,
                 "точка 2: честотата трябва да е над тази на предишната точка", &soundText},
         Problem{"ResponseFallingFrequency", "[20000, 88, -170]", "[999, 88, -170]", 64,
-                "Високи, „frd“, точка 2: честотата трябва да е над тази на предишната",
-                &soundText}),
+                "Високи, „frd“, точка 2: честотата трябва да е над тази на предишната", &soundText},
+        // The keys of format 3.
+        Problem{"CoilTooLarge", "0.3,", "10.5,", 20,
+                "„coil_dcr“: трябва да е от 0 до 10, а не 10.5", &chosenText},
+        Problem{"BandUpsideDown", "[100, 10000]", "[10000, 100]", 23,
+                "„band“: F1 трябва да е под F2, а не [10000, 100]", &chosenText},
+        Problem{"BandWithoutItsFrequencies", "[100, 10000]", "[1001, 1020]", 23,
+                "в лентата няма честота", &chosenText},
+        Problem{"TolerancesOfTwo", "[10, 3, 5]", "[10, 3]", 24,
+                "„tolerances“: трябва да има 3 числа, C, L и R, а има 2", &chosenText},
+        Problem{"ToleranceText", "[10, 3, 5]", "[10, \"3\", 5]", 24,
+                "„tolerances“, L: трябва да е число, а не „3“", &chosenText},
+        Problem{"ChoiceSeries", "\"E12\",\n        \"stopped\"", "\"E48\",\n        \"stopped\"",
+                27, "„choice“, „series“: трябва да е „E6“, „E12“ или „E24“, а не „E48“",
+                &chosenText},
+        Problem{"StoppedText", "true,\n        \"parts\"", "\"no\",\n        \"parts\"", 28,
+                "„stopped“: трябва да е true или false, а не „no“", &chosenText},
+        // The exact values are the file's own entries' and drivers'.
+        Problem{"GroupNotGiven", "[\"500\", \"8\"]", "[\"500\", \"\"]", 30,
+                "„choice“, „parts“, Ниски: групата не е дадена с всички стойности", &chosenText},
+        Problem{"NotChosenWithoutTheLPad", "\"spl\": 90", "\"spl\": 87", 38,
+                "Високи: „Rp“ не е част, която се избира; избират се C и L", &chosenText},
+        Problem{"PartLeftOut", "\"Rs\": [1.8, 0.47],", "", 34, "Високи: липсва „Rs“", &chosenText},
+        Problem{"PartNotOfTheSeries", "[27, 3.3]", "[27, 3.4]", 31,
+                "Ниски, „C“: 27 + 3.4 не е стойност, която може да се купи за 28.15 µF",
+                &chosenText},
+        Problem{"PartNotInThousandths", "0.068", "0.0685", 36,
+                "„L“: трябва да е число над 0 с най-много три знака след точката, а не 0.0685",
+                &chosenText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)

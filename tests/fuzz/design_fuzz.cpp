@@ -1,6 +1,7 @@
 // Any bytes as the content of a design file: a design the windows would
-// take, or a problem on a line of the content; and a design read is written
-// back as a file that reads as the same design and is written the same again.
+// take, its parts ones the optimiser could choose, or a problem on a line of
+// the content; and a design read is written back as a file that reads as the
+// same design and is written the same again.
 #include "designfile.h"
 #include "fuzzcheck.h"
 #include "zma.h"
@@ -33,6 +34,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(shown(baffleWidths, design.listening.baffleWidth));
     FUZZ_CHECK(shown(listeningDistances, design.listening.distance));
     FUZZ_CHECK(shown(listeningHeights, design.listening.height));
+    FUZZ_CHECK(shown(coilResistances, design.coilResistance));
+    const Aims& aims = design.aims;
+    FUZZ_CHECK(shown(targetLevels, aims.targetLevel));
+    FUZZ_CHECK(!aims.band ||
+               (shown(bandLows, aims.band->low) && shown(bandHighs, aims.band->high) &&
+                aims.band->low < aims.band->high));
+    const Tolerances& tolerances = aims.tolerances;
+    FUZZ_CHECK(shown(tolerancePercents[0], tolerances.capacitors) &&
+               shown(tolerancePercents[1], tolerances.coils) &&
+               shown(tolerancePercents[2], tolerances.resistors));
+    // Every part chosen is one the optimiser could have chosen for its
+    // component's exact value.
+    if (design.choice) {
+        const std::optional<Series> series = design.choice->parts.series;
+        const CrossoverDesign evaluated = crossoverDesign(design);
+        const Evaluation exact(evaluated, PartsChoice{});
+        for (const auto& [order, bought] : design.choice->parts.chosen) {
+            const auto& components = exact.components();
+            const auto component =
+                std::find_if(components.begin(), components.end(),
+                             [order = order](const auto& c) { return c.order == order; });
+            FUZZ_CHECK(series && component != components.end());
+            const std::vector<Bought> values = valuesToBuy(component->value, *series);
+            FUZZ_CHECK(std::find(values.begin(), values.end(), bought) != values.end());
+        }
+    }
     for (const DriverEntry& driver : design.drivers) {
         for (const DriverField& field : driverFields)
             FUZZ_CHECK(shown(field, driver.parameters.*field.value));

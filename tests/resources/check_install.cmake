@@ -4,7 +4,7 @@
 #   cmake -DMODE=install|deb -DBUILD=<build dir> -DWORK=<scratch dir> -DAPP_ID=...
 #         -DPROGRAM=ON|OFF -DSIZE_BOUNDS=ON|OFF -P check_install.cmake
 # SIZE_BOUNDS holds the package to its size: the stripped executable within
-# 1344 KiB, the Installed-Size within 1536 KiB.
+# 1408 KiB, the Installed-Size within 1600 KiB.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -186,12 +186,13 @@ if(SIZE_BOUNDS)
     message(STATUS "stripped executable ${executable} bytes, Installed-Size ${installed_kib} KiB")
     # 1 MiB until the drivers window and design files came; 1088 KiB until
     # what a microphone will measure, response files, SPICE netlists and the
-    # windows that show them; 1280 KiB until the optimiser.
-    if(executable GREATER 1376256)
-        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1344 KiB")
+    # windows that show them; 1280 KiB until the optimiser, 1344 KiB until
+    # it came to the windows and the design files.
+    if(executable GREATER 1441792)
+        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1408 KiB")
     endif()
-    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1536)
-        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1536 KiB")
+    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1600)
+        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1600 KiB")
     endif()
 endif()
 # The changelog's latest entry is the package's version.

@@ -132,6 +132,29 @@ const QStringList optimised = {
     "--tweeter",        "3000,8",      "--woofer-driver", woofer + ",spl=87",
     "--tweeter-driver", "re=6,spl=90", "--lpad",          "--optimise"};
 
+// The padded pair as a design file keeps it, with the parts --optimise
+// chooses for it: some of what the pair of them buys, and of its sound.
+const char* const chosenDesign = R"({"program": "brelkot", "format": 3, "slope": 12,
+    "entries": {"woofer": ["500", "8"], "midrange": ["", "", ""], "tweeter": ["3000", "8"]},
+    "networks": {"lpad": true},
+    "choice": {"series": "E12", "stopped": false, "parts": {
+        "woofer": {"C": [27, 3.3], "L": [2.7, 0.39]},
+        "tweeter": {"C": [3.3, 1.5], "L": [0.47, 0.068], "Rs": [1.8, 0.47], "Rp": [39, 15]}}},
+    "drivers": {"woofer": {"re": 6, "le": 0.5, "fs": 40, "qes": 0.4, "qms": 4, "spl": 87},
+                "tweeter": {"re": 6, "spl": 90}}})";
+const QStringList chosenParts = {"кондензатор\t3.3\tµF\t4", "бобина\t0.068\tmH\t2",
+                                 "резистор\t39\tОм\t2"};
+const QStringList chosenSound = {"20\t70.8\t−0.8\t70.8\t117", "1000\t76.3\t67.1\t77.9\t−157",
+                                 "2000\t63.1\t78.6\t79.9\t128", "Полярност\t+\t+"};
+// The same with E6, the coils' wire and aims, which --optimise takes in
+// place of its options' defaults, and searches again.
+const QByteArray aimedDesign =
+    QByteArray(chosenDesign).replace("\"slope\": 12,", R"("slope": 12, "series": "E6",
+    "coil_dcr": 0.4, "aims": {"level": 85, "band": [100, 10000], "tolerances": [10, 10, 10]},)");
+const QStringList everyAim = {"Високи\tRp\t19,39\tОм\t3,3 + 3,3\t−66,0 %",
+                              "Отклонение\tОбщо\t0,97\tdB\tпреди\t1,23\tdB",
+                              "Разсейване\t1,09\tdB"};
+
 const QString e20 = "1" + QString(20, '0');
 // 1e-200 as a driver's number is written.
 const QString tiny = "0." + QString(199, '0') + "1";
@@ -934,10 +957,50 @@ const Case cases[] = {
          optimised + QStringList{"--series", "E6", "--target-level", "85", "--band", "100,10000",
                                  "--tolerance", "10,10,10", "--coil-dcr", "0.4"},
      .status = 0,
-     .out = {"Високи\tRp\t19,39\tОм\t3,3 + 3,3\t−66,0 %",
-             "Отклонение\tОбщо\t0,97\tdB\tпреди\t1,23\tdB", "Разсейване\t1,09\tdB"},
+     .out = everyAim,
      .locale = "bg_BG.UTF-8",
      .excerptOf = 11},
+    // A design file's choice gives the parts --optimise chooses for the
+    // design, until an option changes the design.
+    {.name = "optimise the parts to buy of a padded pair",
+     .arguments = optimised + QStringList{"--parts"},
+     .status = 0,
+     .out = chosenParts,
+     .excerptOf = 11},
+    {.name = "design's chosen parts to buy",
+     .arguments = {"--design", "{dir}/in.brelkot", "--parts"},
+     .status = 0,
+     .out = chosenParts,
+     .excerptOf = 11,
+     .files = {"in.brelkot"},
+     .design = chosenDesign},
+    {.name = "optimise the sound of a padded pair",
+     .arguments = optimised + QStringList{"--spl"},
+     .status = 0,
+     .out = chosenSound,
+     .excerptOf = 33},
+    {.name = "design's chosen parts' sound",
+     .arguments = {"--design", "{dir}/in.brelkot", "--spl"},
+     .status = 0,
+     .out = chosenSound,
+     .excerptOf = 33,
+     .files = {"in.brelkot"},
+     .design = chosenDesign},
+    {.name = "design's choice given up for another woofer: the nearest parts",
+     .arguments = {"--design", "{dir}/in.brelkot", "--woofer", "600,8", "--parts"},
+     .status = 0,
+     .out = {"кондензатор\t4.7\tµF\t2", "кондензатор\t22\tµF\t2", "резистор\t18\tОм\t2"},
+     .excerptOf = 11,
+     .files = {"in.brelkot"},
+     .design = chosenDesign},
+    {.name = "optimise a design with its aims",
+     .arguments = {"--design", "{dir}/in.brelkot", "--optimise"},
+     .status = 0,
+     .out = everyAim,
+     .locale = "bg_BG.UTF-8",
+     .excerptOf = 11,
+     .files = {"in.brelkot"},
+     .design = aimedDesign.constData()},
     {"optimise the parts to buy",
      {"--slope", "6", "--woofer", "3000,8", "--optimise", "--parts"},
      0,

@@ -4,6 +4,7 @@
 #include "frd.h"
 #include "messagewatcher.h"
 #include "navigator.h"
+#include "partschooser.h"
 #include "responseview.h"
 #include "responsewindow.h"
 
@@ -369,6 +370,12 @@ void SoundView::copyRepeatsTheViewShown_data()
         << "one level" << true << QStringList{"--woofer-driver re=5.6 --series E12 --spl"} << 0;
     // The notch's Cn has no E12 part: --spl prints nothing and says why.
     QTest::newRow("a part without its series") << "notch" << true << QStringList{"--notch"} << 1;
+    // The search again, printing the same parts.
+    QTest::newRow("the parts chosen")
+        << "chosen" << false << QStringList{"--lpad --series E12 --optimise"} << 0;
+    // A design opened from a file, named with what changed since: the
+    // listener nearer.
+    QTest::newRow("a design opened") << "opened" << true << QStringList{"--listen 1 --spl"} << 0;
 }
 
 void SoundView::copyRepeatsTheViewShown()
@@ -411,17 +418,34 @@ void SoundView::copyRepeatsTheViewShown()
     } else if (design == "notch") {
         giveDrivers(drivers);
         drivers.setNetworks({false, true, false});
+    } else if (design == "chosen") {
+        giveDrivers(drivers);
+        drivers.setNetworks({false, false, true});
+    } else if (design == "opened") {
+        giveDrivers(drivers);
+        drivers.setResponse(Group::Woofer, {{{20, 80, 0}, {20000, 80, 0}}, true},
+                            writeFrd(dir, "бас.frd"));
+        const QString path = dir.filePath("кутия.brelkot");
+        navigator->saveDesign(path);
+        QVERIFY(navigator->openDesign(path));
+        drivers.setListening({std::nullopt, 1, std::nullopt});
     }
     ResponseWindow* response = pressCtrlR(*navigator);
     QVERIFY(response);
     response->setKind(sound ? ResponseKind::Sound : ResponseKind::Voltage);
+    if (design == "chosen") {
+        response->chooseAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!response->chooser()->running(), 120000);
+    }
 
     navigator->current()->copyResultsAction()->trigger();
 
     QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     const QString command = lines.takeFirst();
-    QVERIFY2(command.startsWith("brelkot --slope 12 --woofer 500,8 --midrange 500,3000,8 "
-                                "--tweeter 3000,8"),
+    QVERIFY2(command.startsWith(design == "opened"
+                                    ? "brelkot --design '" + dir.filePath("кутия.brelkot") + "'"
+                                    : QString("brelkot --slope 12 --woofer 500,8 --midrange "
+                                              "500,3000,8 --tweeter 3000,8")),
              qPrintable(command));
     for (const QString& option : options)
         QVERIFY2(command.contains(option), qPrintable(command));
