@@ -92,7 +92,16 @@ std::string commandLineOf(const ResponseSource& source, bool sound)
 {
     Repeated repeated = source.repeated;
     repeated.sound = sound;
+    if (source.choice)
+        repeated.optimised = source.aims;
     return commandLineFor(source.design, windowSeries, repeated);
+}
+
+// The parts the files are made of: the optimiser's choice where it has
+// chosen, else the nearest of the windows' series.
+PartsChoice partsOf(const ResponseSource& source)
+{
+    return source.choice ? source.choice->parts : PartsChoice{windowSeries, {}};
 }
 
 // A file's content, or why it cannot be made.
@@ -102,10 +111,10 @@ struct Made
     std::optional<std::string> problem;
 };
 
-// The sum a microphone measures, as --frd writes it.
+// The sum a microphone measures, as --frd writes it, of the parts shown.
 Made sumFile(const ResponseSource& source)
 {
-    const Evaluation evaluation(source.design, PartsChoice{windowSeries, {}}, decimalSeparator());
+    const Evaluation evaluation(source.design, partsOf(source), decimalSeparator());
     if (const std::optional<std::string> missing = missingFrom(evaluation))
         return {{}, missing};
     const std::optional<std::vector<ResponsePoint>> sum =
@@ -115,10 +124,10 @@ Made sumFile(const ResponseSource& source)
     return {sumFileText(*sum, commandLineOf(source, true)), std::nullopt};
 }
 
-// The crossover as --spice writes it, with the windows' series.
+// The crossover as --spice writes it, of the parts shown.
 Made netlistFile(const ResponseSource& source, bool sound)
 {
-    const Evaluation evaluation(source.design, PartsChoice{windowSeries, {}}, decimalSeparator());
+    const Evaluation evaluation(source.design, partsOf(source), decimalSeparator());
     if (const std::optional<std::string> missing = missingFrom(evaluation))
         return {{}, missing};
     auto netlist = spiceNetlist(evaluation, commandLineOf(source, sound));
@@ -235,7 +244,7 @@ void ResponseWindow::drawShown()
     const CrossoverDesign& design = m_source->design;
     const bool withLoad = design.loudspeakers.any();
     const Optimised* chosen = m_source->choice ? &*m_source->choice : nullptr;
-    const PartsChoice parts = chosen ? chosen->parts : PartsChoice{windowSeries, {}};
+    const PartsChoice parts = partsOf(*m_source);
     view(shown)->setPlot(shown == ResponseKind::Sound
                              ? soundPlot(design, parts, withLoad, chosen)
                              : responsePlot(design, parts, withLoad, chosen));

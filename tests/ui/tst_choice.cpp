@@ -9,12 +9,15 @@
 #include "responsewindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -122,6 +125,17 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
     QVERIFY(named<QLabel>(drivers, "ChoiceLine")->text().contains("отклонение"));
+
+    // Saved for other tools, the netlist is of the parts chosen.
+    QTemporaryDir dir;
+    response->saveTo(dir.filePath("x.cir"));
+    QFile netlist(dir.filePath("x.cir"));
+    QVERIFY(netlist.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(netlist.readAll());
+    QVERIFY(text.contains("избрани с --optimise"));
+    QVERIFY(text.contains(QRegularExpression("\\* Ниски C [0-9.]+ µF: " +
+                                             QRegularExpression::escape(QString::fromStdString(
+                                                 boughtText(choice->parts.chosen.at(0), "."))))));
 
     QTest::mouseClick(named<QPushButton>(response, "Nearest"), Qt::LeftButton);
     QVERIFY(!choiceOf(*navigator));
