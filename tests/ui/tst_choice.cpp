@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,6 +80,7 @@ private slots:
     void choiceIsShownBesideTheNearestPartsAndDropped();
     void escapeStopsWithTheBestFoundSoFar();
     void aChangeDropsTheSearch();
+    void aSwitchEndsTheSearchWithItsWindow();
 };
 
 void ChoosingParts::initTestCase()
@@ -169,6 +171,18 @@ void ChoosingParts::aChangeDropsTheSearch()
     QTest::qWait(200);
     QVERIFY(!choiceOf(*navigator));
     QCOMPARE(named<QProgressBar>(response, "Progress")->format(), QStringLiteral("не е търсено"));
+}
+
+void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
+{
+    const auto navigator = designed();
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    const QPointer<ResponseWindow> gone = response;
+    QTest::mouseClick(navigator->current()->controls().command3, Qt::LeftButton);
+    QTRY_VERIFY(!gone);
+    QCOMPARE(navigator->current()->slope(), Slope::First);
+    QVERIFY(!choiceOf(*navigator));
 }
 
 QTEST_MAIN(ChoosingParts)
