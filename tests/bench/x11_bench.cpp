@@ -382,11 +382,13 @@ Window waitForPictures(pid_t pid, Window window, const Pixels& pictures)
     }
 }
 
-// Waits until `window` shows `frame` in full; returns when the paint that
-// completed it was reported. The window is looked at once after each report,
-// so the program's drawing is not held up by polling; and after 100 ms
-// without one, in case a paint came before the report was asked for.
-Clock::time_point waitForFrame(pid_t pid, Window window, const Frame& frame)
+// Waits until what `window` shows is as `wanted` says; returns when the
+// paint that made it so was reported. The window is looked at once after
+// each report, so the program's drawing is not held up by polling; and after
+// 100 ms without one, in case a paint came before the report was asked for.
+template <typename Wanted>
+Clock::time_point waitForPaint(pid_t pid, Window window, const Wanted& wanted,
+                               const std::string& failure)
 {
     const auto deadline = Clock::now() + 10s;
     const auto found = damages.find(window);
@@ -409,14 +411,14 @@ Clock::time_point waitForFrame(pid_t pid, Window window, const Frame& frame)
         if (damaged) {
             damaged = false;
             XDamageSubtract(display, damage, None, None);
-            if (grabWindow(window) == frame)
+            if (wanted(grabWindow(window)))
                 return reported;
         }
         checkAlive(pid);
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left <= 0ms)
-            fail("the window did not show its settled frame within 10 s");
+            fail(failure);
         if (!waitForEvents(left)) {
             damaged = true;
             reported = Clock::now();
@@ -424,37 +426,20 @@ Clock::time_point waitForFrame(pid_t pid, Window window, const Frame& frame)
     }
 }
 
-// Waits until `window` shows anything other than `before`; returns when the
-// paint that changed it was reported.
+// Until `window` shows `frame` in full.
+Clock::time_point waitForFrame(pid_t pid, Window window, const Frame& frame)
+{
+    return waitForPaint(
+        pid, window, [&](const Frame& shown) { return shown == frame; },
+        "the window did not show its settled frame within 10 s");
+}
+
+// Until `window` shows anything other than `before`.
 Clock::time_point waitForChange(pid_t pid, Window window, const Frame& before)
 {
-    const auto deadline = Clock::now() + 10s;
-    const Damage damage = damages.at(window);
-    for (;;) {
-        bool damaged = false;
-        auto reported = Clock::now();
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            handleEvent(event);
-            if (event.type == damageEvent + XDamageNotify &&
-                reinterpret_cast<const XDamageNotifyEvent&>(event).damage == damage) {
-                damaged = true;
-                reported = Clock::now();
-            }
-        }
-        if (damaged) {
-            XDamageSubtract(display, damage, None, None);
-            if (grabWindow(window) != before)
-                return reported;
-        }
-        checkAlive(pid);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= 0ms)
-            fail("the window did not change within 10 s");
-        waitForEvents(std::min(left, 100ms));
-    }
+    return waitForPaint(
+        pid, window, [&](const Frame& shown) { return shown != before; },
+        "the window did not change within 10 s");
 }
 
 // Away from every window, so that no control is drawn hovered.

@@ -5,6 +5,7 @@
 #include "driverswindow.h"
 #include "navigator.h"
 #include "partschooser.h"
+#include "responsekeys.h"
 #include "responseview.h"
 #include "responsewindow.h"
 
@@ -43,17 +44,9 @@ std::unique_ptr<Navigator> designed()
 // The response window opened and its search started, both from the keyboard.
 ResponseWindow* chooseFromTheKeyboard(Navigator& navigator)
 {
-    navigator.topLevel()->activateWindow();
-    if (!QTest::qWaitForWindowActive(navigator.topLevel()))
-        return nullptr;
-    QTest::keyClick(navigator.current()->controls().command1, Qt::Key_R, Qt::ControlModifier);
-    ResponseWindow* response = navigator.current()->responseWindow();
-    if (!response)
-        return nullptr;
-    response->activateWindow();
-    if (!QTest::qWaitFor([response] { return QApplication::activeWindow() == response; }))
-        return nullptr;
-    QTest::keyClick(response, Qt::Key_E, Qt::ControlModifier);
+    ResponseWindow* response = pressCtrlR(navigator);
+    if (response)
+        QTest::keyClick(response, Qt::Key_E, Qt::ControlModifier);
     return response;
 }
 

@@ -5,6 +5,7 @@
 #include "messagewatcher.h"
 #include "navigator.h"
 #include "partschooser.h"
+#include "responsekeys.h"
 #include "responseview.h"
 #include "responsewindow.h"
 
@@ -42,23 +43,6 @@ std::unique_ptr<Navigator> calculated(Slope slope = Slope::Second, const Texts& 
     navigator->show(slope);
     navigator->current()->enter(texts);
     return navigator;
-}
-
-// Ctrl+R pressed in the calculator window, with the keyboard there; the
-// response window it opens, active.
-ResponseWindow* pressCtrlR(Navigator& navigator)
-{
-    navigator.topLevel()->activateWindow();
-    if (!QTest::qWaitForWindowActive(navigator.topLevel()))
-        return nullptr;
-    QTest::keyClick(navigator.current()->controls().command1, Qt::Key_R, Qt::ControlModifier);
-    ResponseWindow* response = navigator.current()->responseWindow();
-    if (!response)
-        return nullptr;
-    response->activateWindow();
-    return QTest::qWaitFor([response] { return QApplication::activeWindow() == response; })
-               ? response
-               : nullptr;
 }
 
 DriverParameters parameters(std::initializer_list<std::pair<const char*, double>> given)
