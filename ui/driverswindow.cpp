@@ -350,7 +350,11 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     fillFields();
 }
 
-DriversWindow::~DriversWindow() = default;
+DriversWindow::~DriversWindow()
+{
+    // Closing as it goes moves the focus: this is no window to tell then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 bool DriversWindow::eventFilter(QObject* watched, QEvent* event)
 {

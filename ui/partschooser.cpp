@@ -45,11 +45,13 @@ void PartsChooser::start(const CrossoverDesign& design, Series series, const Aim
     m_ended = false;
     const std::shared_ptr<Run> run = m_run;
     // Told on the window's thread; once this object is gone, not at all.
-    run->watch.report = [this, run](double done, double least) {
+    // The run holds its report, which only looks it up: no cycle keeps it.
+    run->watch.report = [this, weak = std::weak_ptr<Run>(run)](double done, double least) {
         QMetaObject::invokeMethod(
             this,
-            [this, run, done, least] {
-                if (!run->dropped)
+            [this, weak, done, least] {
+                const std::shared_ptr<Run> reported = weak.lock();
+                if (reported && !reported->dropped)
                     emit progressed(done, least);
             },
             Qt::QueuedConnection);
