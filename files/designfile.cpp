@@ -2,6 +2,7 @@
 
 #include "curvefile.h"
 #include "display.h"
+#include "frd.h"
 #include "jsonfile.h"
 #include "partslist.h"
 #include "readfile.h"
@@ -426,8 +427,11 @@ void readResponse(const QJsonValue& value, const JsonPlace& place, DriverEntry& 
     driver.response.phaseMeasured = measured;
     readPoints(frd, place, measured ? 3 : 2,
                measured ? "три числа: честота, ниво и фаза" : "две числа: честота и ниво",
-               [&](const std::array<double, 3>& numbers, const JsonPlace&) {
-                   driver.response.points.push_back({numbers[0], numbers[1], numbers[2]});
+               [&](const std::array<double, 3>& numbers, const JsonPlace& pointPlace) {
+                   const ResponsePoint point{numbers[0], numbers[1], numbers[2]};
+                   if (const std::optional<std::string> problem = responsePointProblem(point))
+                       pointPlace.fail(*problem);
+                   driver.response.points.push_back(point);
                });
 }
 

@@ -3,6 +3,7 @@
 #include "display.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr CurveColumn columns[] = {
 
 std::optional<std::string> pointProblem(std::span<const double> values)
 {
-    return frequencyProblem(values[0]);
+    return responsePointProblem({values[0], values[1], values.size() > 2 ? values[2] : 0});
 }
 
 constexpr CurveFormat frd{columns, 2, pointProblem};
@@ -40,6 +41,15 @@ void appendFixed(std::string& text, double value, int decimals)
 }
 
 } // namespace
+
+std::optional<std::string> responsePointProblem(const ResponsePoint& point)
+{
+    if (std::optional<std::string> problem = frequencyProblem(point.frequency))
+        return problem;
+    if (!(std::fabs(point.phase) <= largestResponsePhase))
+        return "фазата трябва да е от −1000000 до 1000000";
+    return std::nullopt;
+}
 
 std::variant<MeasuredResponse, FileProblem> parseFrd(std::string_view content)
 {

@@ -3,6 +3,7 @@
 #include "curvefile.h"
 #include "driver.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,7 +12,15 @@
 // Measured response files (FRD), read as curvefile.h says: a data line holds
 // the frequency in Hz, the level in dB SPL and, on every data line of the
 // file or on none, the phase in degrees, as the measuring program wrote it,
-// wrapped or not. Level and phase may be any finite number.
+// wrapped or not. The level may be any finite number.
+
+// The phase of a measured response, which some measuring programs write
+// unwrapped: within a million degrees either way, ends included.
+inline constexpr double largestResponsePhase = 1e6;
+
+// Why a point of a measured response cannot be taken, or nothing: its
+// frequency, or a phase beyond largestResponsePhase.
+std::optional<std::string> responsePointProblem(const ResponsePoint& point);
 
 // The response of a file's content, by rising frequency, or its first
 // problem.

@@ -9,6 +9,9 @@
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
+#if __has_include(<fcntl.h>)
+#include <fcntl.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,30 @@ std::FILE* createBeside(const fs::path& target, fs::path& created, std::error_co
             return nullptr;
     }
     return nullptr;
+}
+
+// A file that is not a regular one, a device or a fifo, opened for writing
+// in its place. A fifo is opened without waiting for a reader, which may
+// never come; once open, it is written as any file is.
+std::FILE* openSpecial(const std::string& path, const fs::file_status& status)
+{
+#if __has_include(<fcntl.h>)
+    if (fs::is_fifo(status)) {
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            return nullptr;
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+            ::close(descriptor);
+            return nullptr;
+        }
+        std::FILE* file = fdopen(descriptor, "wb");
+        if (!file)
+            ::close(descriptor);
+        return file;
+    }
+#endif
+    return std::fopen(path.c_str(), "wb");
 }
 
 } // namespace
@@ -103,9 +130,13 @@ std::optional<std::string> replaceFile(const std::string& path, std::string_view
     if (fs::is_directory(status))
         return systemErrorText(std::make_error_code(std::errc::is_a_directory));
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file)
+        std::FILE* file = openSpecial(path, status);
+        if (!file) {
+            // A fifo opened without waiting has no reader.
+            if (fs::is_fifo(status) && errno == ENXIO)
+                return std::string("това е канал, от който никой не чете");
             return systemErrorText(lastError());
+        }
         if (const std::error_code written = writeAll(file, bytes))
             return systemErrorText(written);
         return std::nullopt;

@@ -13,6 +13,6 @@ std::string systemErrorText(std::error_code error);
 // whole or not at all: into a new file beside it (beside the file a symbolic
 // link leads to), renamed over it once complete, with the old file's
 // permissions. A device or a pipe, such as /dev/stdout, is written straight
-// into. Returns why it failed, as systemErrorText() says it; nothing on
-// success.
+// into; a fifo only while someone reads from it. Returns why it failed,
+// as systemErrorText() says it; nothing on success.
 std::optional<std::string> replaceFile(const std::string& path, std::string_view bytes);

@@ -324,7 +324,7 @@ Design responsesOnly()
     Design design = thirdOrder();
     design.view = ResponseKind::Sound;
     design.listening = {2000, 100, std::nullopt};
-    design.drivers[0].response = {{{10, 80, 1e308}, {20, 85.5, -1e308}, {40000, -3, -0.0}}, true};
+    design.drivers[0].response = {{{10, 80, 1e6}, {20, 85.5, -1e6}, {40000, -3, -0.0}}, true};
     design.drivers[1].response = {{{20, 88, 0}, {20000, 88, 0}}, false};
     return design;
 }
@@ -536,6 +536,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Високи, „frd“, точка 1: честотата трябва да е над 0", &soundText},
         Problem{"ResponseFrequencyTwice", "[5000, 86]", "[200, 86]", 44,
                 "точка 2: честотата трябва да е над тази на предишната точка", &soundText},
+        Problem{"ResponsePhaseBeyondAMillion", "[20000, 88, -170]", "[20000, 88, 1e7]", 64,
+                "Високи, „frd“, точка 2: фазата трябва да е от −1000000 до 1000000", &soundText},
         Problem{"ResponseFallingFrequency", "[20000, 88, -170]", "[999, 88, -170]", 64,
                 "Високи, „frd“, точка 2: честотата трябва да е над тази на предишната", &soundText},
         // The keys of format 3.
