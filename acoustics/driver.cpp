@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "box.h"
 #include "display.h"
 
 #include <algorithm>
@@ -15,10 +16,12 @@ std::vector<DriverRule> brokenRules(const DriverParameters& driver)
     std::vector<DriverRule> broken;
     if ((driver.fs || driver.qes || driver.qms) && !driver.hasResonance())
         broken.push_back(DriverRule::ResonanceWhole);
-    if ((driver.vas || driver.vb) && !driver.hasBox())
-        broken.push_back(DriverRule::BoxWhole);
-    else if (driver.hasBox() && !driver.hasResonance())
-        broken.push_back(DriverRule::BoxWithResonance);
+    if ((driver.r2 || driver.l2) && !driver.hasLossyCoil())
+        broken.push_back(DriverRule::LossyCoilWhole);
+    else if (driver.hasLossyCoil() && !(driver.le && *driver.le > 0))
+        broken.push_back(DriverRule::LossyCoilWithInductance);
+    const std::vector<DriverRule> box = boxRules(driver);
+    broken.insert(broken.end(), box.begin(), box.end());
     return broken;
 }
 
@@ -26,9 +29,9 @@ DriverParameters keptByRules(DriverParameters driver)
 {
     if (!driver.hasResonance())
         driver.fs.reset(), driver.qes.reset(), driver.qms.reset();
-    if (!driver.hasBox() || !driver.hasResonance())
-        driver.vas.reset(), driver.vb.reset();
-    return driver;
+    if (!driver.hasLossyCoil() || !(driver.le && *driver.le > 0))
+        driver.r2.reset(), driver.l2.reset();
+    return keptBox(driver);
 }
 
 bool levelsAgree(const std::vector<bool>& levels)
@@ -37,29 +40,24 @@ bool levelsAgree(const std::vector<bool>& levels)
            std::none_of(levels.begin(), levels.end(), [](bool level) { return level; });
 }
 
-DriverParameters inBox(const DriverParameters& given)
+Complex coilImpedance(const DriverParameters& driver, Complex s)
 {
-    DriverParameters driver = given;
-    if (driver.hasBox() && driver.hasResonance()) {
-        const double scale = std::sqrt(1 + *driver.vas / *driver.vb);
-        *driver.fs *= scale;
-        *driver.qes *= scale;
-        *driver.qms *= scale;
-    }
-    return driver;
-}
-
-Complex modelledImpedance(const DriverParameters& given, double frequency)
-{
-    const DriverParameters driver = inBox(given);
     Complex z = driver.re.value_or(0);
     if (driver.le)
-        z += Complex(0, 2 * std::numbers::pi * frequency * *driver.le * 1e-3);
-    if (driver.re && driver.hasResonance()) {
-        const double res = *driver.re * *driver.qms / *driver.qes;
-        const double detuning = frequency / *driver.fs - *driver.fs / frequency;
-        z += res / Complex(1, *driver.qms * detuning);
+        z += s * (*driver.le * 1e-3);
+    if (driver.hasLossyCoil()) {
+        const Complex sL2 = s * (*driver.l2 * 1e-3);
+        z += *driver.r2 * sL2 / (*driver.r2 + sL2);
     }
+    return z;
+}
+
+Complex modelledImpedance(const DriverParameters& driver, double frequency)
+{
+    const Complex s(0, 2 * std::numbers::pi * frequency);
+    Complex z = coilImpedance(driver, s);
+    if (driver.re && driver.hasResonance())
+        z += *driver.re / motionOf(driver).admittance(s);
     return z;
 }
 

@@ -30,19 +30,21 @@ struct ResponsePoint
     bool operator==(const ResponsePoint&) const = default;
 };
 
-// A loudspeaker's measured response: its points by rising frequency, and
+// A loudspeaker's measured response: its points by rising frequency,
 // whether its file gave the phase or the program is to work out the minimum
-// phase of its level.
+// phase of its level, and whether it was measured in an infinite baffle, as
+// makers publish it, rather than on the builder's own.
 struct MeasuredResponse
 {
     std::vector<ResponsePoint> points; // empty: none measured
     bool phaseMeasured = false;
+    bool infiniteBaffle = false;
 
     bool operator==(const MeasuredResponse&) const = default;
 };
 
-// A loudspeaker as its data sheet gives it, with its closed box and where it
-// sits on the baffle; what is not given is absent.
+// A loudspeaker as its data sheet gives it, with its box (box.h) and where
+// it sits on the baffle; what is not given is absent.
 struct DriverParameters
 {
     std::optional<double> re{};  // voice coil resistance, ohms
@@ -52,43 +54,49 @@ struct DriverParameters
     std::optional<double> qms{}; // mechanical Q at fs
     std::optional<double> spl{}; // sensitivity, dB SPL at 2.83 V and 1 m
     std::optional<double> vas{}; // the air its suspension is as stiff as, litres
-    std::optional<double> vb{};  // its closed box, litres
+    std::optional<double> vb{};  // its box, litres
     std::optional<double> y{};   // its centre's height on the baffle, mm
     std::optional<double> z{};   // how far its acoustic centre lies behind the baffle, mm
+    std::optional<double> r2{};  // the coil's losses: R2 in parallel with L2, ohms
+    std::optional<double> l2{};  // mH
+    std::optional<double> fb{};  // its box's port tuning, Hz: a vented box
+    std::optional<double> ql{};  // the vented box's losses, as its Q
 
     bool operator==(const DriverParameters&) const = default;
 
     // fs, Qes and Qms, which only together describe the resonance.
     bool hasResonance() const { return fs && qes && qms; }
-    // Vas and Vb, which only together describe a closed box, and only of a
+    // Vas and Vb, which only together describe a box, and only of a
     // resonance.
     bool hasBox() const { return vas && vb; }
+    // R2 and L2, which only together describe a coil's losses, and only of a
+    // coil with Le above 0.
+    bool hasLossyCoil() const { return r2 && l2; }
 };
 
 // The rules that tie a data sheet's numbers together.
 enum class DriverRule
 {
-    ResonanceWhole,   // fs, Qes and Qms only together
-    BoxWhole,         // Vas and Vb only together
-    BoxWithResonance, // a box only with its resonance
+    ResonanceWhole,          // fs, Qes and Qms only together
+    LossyCoilWhole,          // R2 and L2 only together
+    LossyCoilWithInductance, // R2 and L2 only with Le above 0
+    BoxWhole,                // Vas and Vb only together
+    BoxWithResonance,        // a box only with its resonance
+    VentWithBox,             // fb only with Vas and Vb
+    LossesWithVent,          // Ql only with fb
 };
 
-// The rules a driver's numbers break, in that order; a box that is not
-// whole is not also said to lack its resonance.
+// The rules a driver's numbers break, in that order; a box or a coil's
+// losses that are not whole are not also said to lack what they need.
 std::vector<DriverRule> brokenRules(const DriverParameters& driver);
 
-// The numbers as the rules take them: a resonance or a box that breaks them
-// is left out.
+// The numbers as the rules take them: a resonance, a coil's losses, a box or
+// its port that breaks them is left out.
 DriverParameters keptByRules(DriverParameters driver);
 
 // A level, a sensitivity or a measured response, is given for every given
 // group or for none: whether the given groups' `levels` keep to it.
 bool levelsAgree(const std::vector<bool>& levels);
-
-// The numbers as the driver works in its box: in a closed box of Vb the
-// air's stiffness adds to the suspension's, α = Vas/Vb, and fs, Qes and Qms
-// each become √(1 + α) times larger; without a box, as given.
-DriverParameters inBox(const DriverParameters& driver);
 
 // One number of a data sheet as a builder gives it: its key on the command
 // line and in a design file, and the range a value must lie in.
@@ -109,9 +117,11 @@ struct DriverField
 
 // The data sheet's numbers, each a field of the drivers window and a key of a
 // design file.
-inline constexpr std::array<DriverField, 6> driverFields = {{
+inline constexpr std::array<DriverField, 8> driverFields = {{
     {"re", &DriverParameters::re, 0, 1000, true},
     {"le", &DriverParameters::le, 0, 1000, false},
+    {"r2", &DriverParameters::r2, 0.01, 1000, false},
+    {"l2", &DriverParameters::l2, 0.001, 1000, false},
     {"fs", &DriverParameters::fs, 0, 100000, true},
     {"qes", &DriverParameters::qes, 0, 1000, true},
     {"qms", &DriverParameters::qms, 0, 1000, true},
@@ -125,9 +135,11 @@ struct PlaceField
     DriverField field;
     bool signedNumber;
 };
-inline constexpr std::array<PlaceField, 4> placeFields = {{
+inline constexpr std::array<PlaceField, 6> placeFields = {{
     {{"vas", &DriverParameters::vas, 0, 10000, true}, false},
     {{"vb", &DriverParameters::vb, 0, 10000, true}, false},
+    {{"fb", &DriverParameters::fb, 5, 500, false}, false},
+    {{"ql", &DriverParameters::ql, 0.5, 100, false}, false},
     {{"y", &DriverParameters::y, -5000, 5000, false}, true},
     {{"z", &DriverParameters::z, -500, 500, false}, true},
 }};
@@ -159,9 +171,13 @@ struct Driver
     std::complex<double> impedance(double frequency) const;
 };
 
-// The data-sheet model: Re + jωLe + Res / (1 + jQms(f/fs − fs/f)) with
-// Res = Re·Qms/Qes, each term only where its numbers are given, in its box
-// where it has one.
+// The voice coil's impedance at s = j2πf, the model of measuring programs:
+// Ze = Re + sLe + R2·sL2 / (R2 + sL2), each term only where its numbers
+// are given (Le and L2 in henries here).
+std::complex<double> coilImpedance(const DriverParameters& driver, std::complex<double> s);
+
+// The data-sheet model: Ze + Zm, Zm the moving system in its box
+// (box.h) where Re and the resonance are given.
 std::complex<double> modelledImpedance(const DriverParameters& driver, double frequency);
 
 // A measurement read between its points: |Z| and phase each linearly against

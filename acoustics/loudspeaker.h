@@ -11,18 +11,18 @@
 
 // The data sheet's loudspeaker in its box as a microphone hears it: the
 // pressure on its axis at 1 m for 2.83 V at its terminals, 10^(spl/20) H
-// (the factor 1 without spl), with s = j2πf, ωs = 2π fs and τ = Le/Re:
-// - with its resonance, H = s² / [(1 + sτ)(s² + s ωs/Qms + ωs²) + s ωs/Qes],
-//   Qts at fs where Le = 0, and 1 well above it;
-// - without it, H = 1 / (1 + sτ);
-// τ = 0 unless both Re and Le are given.
+// (the factor 1 without spl), H as boxedResponse() gives it with Ze/Re of
+// its coil (1 without Re). In free air or a closed box with the numbers
+// there, H = s² / [(Ze/Re)(s² + s ωs/Qms + ωs²) + s ωs/Qes], Qts at fs
+// where Le = 0, and 1 well above it.
 std::complex<double> modelledSound(const DriverParameters& driver, double frequency);
 
 // A measured response read at any frequency. Between its points the level in
 // dB and the unwrapped phase each go linearly against log f; beyond its ends
 // the level goes on at the slope of its last half octave (never rising away
 // from the data) and a measured phase holds its end value. Without a
-// measured phase, the phase is the minimum phase of that level.
+// measured phase, the phase is the minimum phase of that level, worked out
+// once, on first use, and shared by copies and threads.
 class MeasuredSound
 {
 public:
@@ -34,17 +34,17 @@ public:
     std::complex<double> pressure(double frequency) const;
 
 private:
-    double minimumPhase(double logFrequency) const; // radians
+    struct MinimumPhase;
 
-    std::vector<double> m_logFrequencies;   // ln f of each point
+    double minimumPhase(double logFrequency) const; // radians
+    void workOut(MinimumPhase& phase) const;
+
+    std::vector<double> m_frequencies;      // Hz, of each point
     std::vector<double> m_levels;           // dB
     std::vector<double> m_phases;           // degrees, unwrapped; empty: not measured
     double m_lowSlope = 0, m_highSlope = 0; // dB per unit of ln f beyond the ends
-    // The minimum phase by Bode's gain–phase integral summed by parts: each
-    // point's change of slope (nepers per unit of ln f) over π, and the
-    // tails' share.
-    std::vector<double> m_slopeChanges;
-    double m_tailsPhase = 0; // radians
+    // Without a measured phase.
+    std::shared_ptr<MinimumPhase> m_minimumPhase;
 };
 
 // A group's loudspeaker as a microphone hears it: its measured response

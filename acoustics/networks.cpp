@@ -1,5 +1,6 @@
 #include "networks.h"
 
+#include "box.h"
 #include "loudspeaker.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ bool takesZobel(const DriverParameters& driver)
 
 bool takesNotch(const DriverParameters& driver)
 {
-    return driver.re && driver.hasResonance();
+    // A vented box's two peaks are what it is tuned for.
+    return driver.re && driver.hasResonance() && boxKind(driver) != BoxKind::Vented;
 }
 
 std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& inputs,
@@ -69,7 +71,7 @@ std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& 
         }
         if (choices.notch && takesNotch(d)) {
             // The peak the notch flattens is the driver's in its box.
-            const DriverParameters boxed = inBox(d);
+            const DriverParameters boxed = inClosedBox(d);
             const double twoPiFs = 2 * std::numbers::pi * *boxed.fs;
             add("Rn", Resistor, Notch, *boxed.re * (1 + *boxed.qes / *boxed.qms));
             add("Ln", Coil, Notch, *boxed.re * *boxed.qes / twoPiFs * 1e3);

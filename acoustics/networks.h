@@ -65,7 +65,8 @@ std::optional<double> referenceSensitivity(const Crossover& crossover, const Val
                                            const Drivers& drivers);
 
 // Whether a driver has the numbers a Zobel is sized from (Re, and Le above
-// 0), and those a resonance notch is (Re and the resonance).
+// 0), and those a resonance notch is (Re and the resonance, in free air or
+// a closed box).
 bool takesZobel(const DriverParameters& driver);
 bool takesNotch(const DriverParameters& driver);
 
@@ -76,7 +77,8 @@ inline constexpr double smallestPad = 0.5;
 // order and, within a group, Rs, Rp, Rn, Ln, Cn, Rz, Cz:
 // - Zobel: Rz = Re, Cz = Le / Re², where Re and Le > 0 are given;
 // - notch: Rn = Re (1 + Qes/Qms), Ln = Re Qes / (2π fs), Cn = 1 / (2π fs Re Qes),
-//   where Re and the resonance are given, from fs, Qes and Qms in its box;
+//   where Re and the resonance are given and the box is not vented, from
+//   fs, Qes and Qms in its closed box;
 // - L-pad: a = 10^(A/20) for a group A ≥ 0.5 dB above the reference,
 //   Rs = R (a − 1) / a and Rp = R / (a − 1), R the group's Rвг.
 std::vector<NetworkPart> networkParts(const Crossover& crossover, const Values& inputs,

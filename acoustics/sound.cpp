@@ -34,7 +34,8 @@ SoundResponse::SoundResponse(const Response& response, const Drivers& drivers,
         const std::optional<Driver>& driver = drivers[indexOf(response.groups()[i])];
         Source source{driver ? LoudspeakerSound(*driver) : LoudspeakerSound(), 1,
                       listening.baffleWidth, 0, 0};
-        if (source.loudspeaker.measured())
+        // A response measured on its own baffle holds its step already.
+        if (source.loudspeaker.measured() && !driver->response.infiniteBaffle)
             source.baffleWidth.reset();
         if (driver) {
             source.y = driver->parameters.y.value_or(0);

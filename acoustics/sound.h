@@ -45,8 +45,8 @@ std::complex<double> pathToListener(double y, double z, const Listening& listeni
 // What a microphone at the listener will measure for 2.83 V at the
 // amplifier: each of the response's groups' pressure p = T P B G, T the
 // electrical transfer, P the loudspeaker's own response, B the baffle step
-// (not for a measured response, which holds its own) and G the way to the
-// listener. In dB SPL when the response is, every given group with a level;
+// (not for a response measured on its own baffle, which holds its own) and
+// G the way to the listener. In dB SPL when the response is, every given group with a level;
 // else each loudspeaker is taken at its own sensitivity as 0 dB.
 class SoundResponse
 {

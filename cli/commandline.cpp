@@ -4,6 +4,7 @@
 #include "designfile.h"
 #include "display.h"
 #include "frd.h"
+#include "impedancefit.h"
 #include "messages.h"
 #include "optimiser.h"
 #include "partslist.h"
@@ -51,6 +52,7 @@ const char usage[] = R"(Употреба: brelkot
                 [--coil-dcr R] [--optimise [--target-level DB] [--band F1,F2]
                 [--tolerance C,L,R]]
    или: brelkot --design FILE.brelkot [същите опции]
+   или: brelkot --fit FILE.zma
 
 Изчислява пасивни честотни филтри за трилентови озвучителни тела. Без
 аргументи отваря прозорците на програмата, а с FILE.brelkot ги отваря с
@@ -77,7 +79,8 @@ const char usage[] = R"(Употреба: brelkot
                       истинският високоговорител на групата (виж по-долу)
   --zobel             добавя Зобел (Rz, Cz) на всеки високоговорител с re и le
   --notch             добавя филтър на резонанса (Rn, Ln, Cn) на всеки
-                      високоговорител с re, fs, qes и qms
+                      високоговорител с re, fs, qes и qms, освен в кутия с
+                      отвор
   --lpad              добавя L-pad (Rs, Rp) на всяка група с поне 0.5 dB
                       по-висока чувствителност от най-слабата
   --series E6|E12|E24 предлага стандартни стойности от реда E6, E12 или E24
@@ -109,6 +112,8 @@ const char usage[] = R"(Употреба: brelkot
                       отклонението (иначе от fc/8 до 8·fc) (за --optimise)
   --tolerance C,L,R   допуски в проценти на кондензаторите, бобините и
                       резисторите, от 0 до 20 (иначе 5,3,5) (за --optimise)
+  --fit FILE.zma      извежда данните на високоговорител, изведени от
+                      измерения му импеданс (виж по-долу)
   -h, --help          показва този текст
   --version           показва версията на програмата
 
@@ -140,17 +145,22 @@ brelkot --slope 12 --midrange 500,5000,8 --series E12 първият ред е
 другите е тази, при която сумата е най-равна.
 
 ДАННИ на високоговорител са двойки ключ=стойност, разделени със запетаи:
-re (Ом, над 0 до 1000), le (mH, 0 до 1000), fs (Hz, над 0 до 100000), qes
-и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0 до 200), vas и vb
-(литри, над 0 до 10000: затворена кутия), y (mm, височина на центъра му, от
--5000 до 5000), z (mm, колко е акустичният му център зад панела, от -500
-до 500), zma (файл с измерен импеданс: честота, |Z| и фаза на ред) и frd
-(файл с измерена характеристика: честота, ниво в dB SPL и, ако има, фаза);
-запетая в име на файл се пише \, а обратна наклонена черта \\. Числата са
-цифри с най-много една десетична точка (y и z може и с минус отпред). Нужен
-е re или zma; fs, qes и qms се дават заедно, vas и vb също и само с тях;
-ниво (spl или frd) за всяка дадена група или за никоя. С нива те са в
-dB SPL. Например
+re (Ом, над 0 до 1000), le (mH, 0 до 1000), r2 (Ом, 0.01 до 1000) и l2 (mH,
+0.001 до 1000: загубите в бобината, R2 успоредно на L2 след Le), fs (Hz,
+над 0 до 100000), qes и qms (над 0 до 1000), spl (dB при 2.83 V и 1 m, 0
+до 200), vas и vb (литри, над 0 до 10000: затворена кутия), fb (Hz, 5 до
+500: кутия с отвор, настроена на fb), ql (0.5 до 100, иначе 7: загубите ѝ),
+y (mm, височина на центъра му, от -5000 до 5000), z (mm, колко е
+акустичният му център зад панела, от -500 до 500), zma (файл с измерен
+импеданс: честота, |Z| и фаза на ред), frd (файл с измерена
+характеристика: честота, ниво в dB SPL и, ако има, фаза) и step (1: frd е
+измерен в безкраен екран и стъпката на --baffle се прилага и към него;
+иначе 0); запетая в име на файл се пише \, а обратна наклонена черта \\.
+Числата са цифри с най-много една десетична точка (y и z може и с минус
+отпред). Нужен е re или zma; fs, qes и qms се дават заедно, vas и vb също и
+само с тях; r2 и l2 заедно и само с le над 0; fb само с vas и vb, ql само с
+fb, step само с frd; ниво (spl или frd) за всяка дадена група или за никоя.
+С нива те са в dB SPL. Например
 --woofer-driver re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1,spl=87.5
 Частите на мрежите следват резултатите на групата си в реда Rs, Rp, Rn,
 Ln, Cn, Rz, Cz; с --parts резисторите са след бобините.
@@ -178,11 +188,18 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 допуските си. С --parts, --response, --impedance и --spl се извежда
 таблицата за избраните части, а --plot, --frd и --spice записват тях.
 
+--fit извежда на един ред re, le, r2, l2, fs, qes и qms, както ги взима
+--woofer-driver, всяко с четири значещи цифри: тези, с които импедансът на
+високоговорителя без кутия е най-близо до измерения от 10 Hz до 20 kHz;
+следва ред Грешка с отклонението им в проценти:
+√(средното на |Zмодел − Zфайл|² / |Zфайл|²). Файл без резонанс (без точка
+от 10 Hz до 1 kHz с |Z| поне 1.5 пъти най-малкото) не се взима.
+
 Изходен код: 0 при успех; 1 когато резултатът е твърде голям, когато за
 резултат няма стандартна стойност в списъка с части, когато графиката,
 характеристиката или схемата не може да се запише, когато измерен файл
-или проект не може да се прочете, или когато няма графична среда за
-прозорците; 2 при грешка в командния ред.
+или проект не може да се прочете или в импеданса няма резонанс, или когато
+няма графична среда за прозорците; 2 при грешка в командния ред.
 )";
 
 // The options that fill the three groups of every window, each with the
@@ -220,6 +237,7 @@ struct Request
     std::optional<std::string_view> targetLevel;
     std::optional<std::string_view> band;
     std::optional<std::string_view> tolerance;
+    std::optional<std::string_view> fit;
     bool parts = false;
     bool response = false;
     bool impedance = false;
@@ -330,6 +348,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.band;
     if (name == "--tolerance")
         return &request.tolerance;
+    if (name == "--fit")
+        return &request.fit;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
@@ -383,6 +403,7 @@ struct DriverOption
     DriverParameters parameters;
     std::optional<std::string> zma;
     std::optional<std::string> frd;
+    bool infiniteBaffle = false; // step=1
 
     // Whether it gives the group a level: a sensitivity or a measured response.
     bool hasLevel() const { return parameters.spl || frd; }
@@ -436,6 +457,17 @@ std::vector<std::string> driverPairs(std::string_view text)
     return pairs;
 }
 
+// The keys a driver's option knows, for the message on one it does not.
+std::string knownDriverKeys()
+{
+    std::string keys;
+    for (const DriverField& field : driverFields)
+        keys += std::string(field.key) + ", ";
+    for (const PlaceField& place : placeFields)
+        keys += std::string(place.field.key) + ", ";
+    return " (познати са " + keys + "zma, frd и step)";
+}
+
 DriverOption parseDriverOption(std::string_view option, std::string_view text)
 {
     const std::string name(option);
@@ -456,6 +488,12 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             (key == "zma" ? given.zma : given.frd) = std::string(value);
             continue;
         }
+        if (key == "step") {
+            if (value != "0" && value != "1")
+                throw UsageProblem{name + ": step трябва да е 0 или 1, а не " + quotedText(value)};
+            given.infiniteBaffle = value == "1";
+            continue;
+        }
         std::optional<PlaceField> described;
         for (const DriverField& field : driverFields) {
             if (field.key == key)
@@ -465,24 +503,32 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             if (field.field.key == key)
                 described = field;
         }
-        if (!described) {
-            throw UsageProblem{name + ": непознат ключ " + quotedText(key) +
-                               " (познати са re, le, fs, qes, qms, spl, vas, vb, y, z, zma и frd)"};
-        }
+        if (!described)
+            throw UsageProblem{name + ": непознат ключ " + quotedText(key) + knownDriverKeys()};
         given.parameters.*described->field.value =
             checkedNumber(name + ": ", described->field, value, described->signedNumber);
     }
     const DriverParameters& p = given.parameters;
     if (!p.re && !given.zma)
         throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
+    if (std::find(seen.begin(), seen.end(), "step") != seen.end() && !given.frd)
+        throw UsageProblem{name + ": step иска frd, измерена характеристика"};
     for (DriverRule rule : brokenRules(p)) {
         switch (rule) {
         case DriverRule::ResonanceWhole:
             throw UsageProblem{name + ": fs, qes и qms се дават заедно"};
+        case DriverRule::LossyCoilWhole:
+            throw UsageProblem{name + ": r2 и l2 се дават заедно"};
+        case DriverRule::LossyCoilWithInductance:
+            throw UsageProblem{name + ": загубите в бобината (r2 и l2) искат le над 0"};
         case DriverRule::BoxWhole:
             throw UsageProblem{name + ": vas и vb се дават заедно"};
         case DriverRule::BoxWithResonance:
             throw UsageProblem{name + ": кутията (vas и vb) иска резонанса: fs, qes и qms"};
+        case DriverRule::VentWithBox:
+            throw UsageProblem{name + ": отворът (fb) иска кутията: vas и vb"};
+        case DriverRule::LossesWithVent:
+            throw UsageProblem{name + ": ql иска отвор (fb)"};
         }
     }
     return given;
@@ -537,6 +583,7 @@ Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std
                 return {};
             }
             driver.response = std::move(std::get<MeasuredResponse>(read));
+            driver.response.infiniteBaffle = given[i]->infiniteBaffle;
         }
         drivers[i] = std::move(driver);
     }
@@ -934,6 +981,29 @@ int calculate(const Request& request)
     return tell(request, *command);
 }
 
+// A driver's numbers from its measured impedance, and their error in per
+// cent.
+int fit(std::string_view path)
+{
+    auto read = readZma(std::string(path));
+    if (const std::string* problem = std::get_if<std::string>(&read)) {
+        write(stderr, "brelkot: " + *problem + '\n');
+        return Failure;
+    }
+    const auto fitted = fitImpedance(std::get<std::vector<ImpedancePoint>>(read));
+    if (const std::string* reason = std::get_if<std::string>(&fitted)) {
+        write(stderr, "brelkot: файлът " + quotedName(path) + ": " + *reason + '\n');
+        return Failure;
+    }
+    const ImpedanceFit& found = std::get<ImpedanceFit>(fitted);
+    char percent[32];
+    const auto end = std::to_chars(percent, percent + sizeof percent, found.error * 100,
+                                   std::chars_format::fixed, 2)
+                         .ptr;
+    write(stdout, fittedKeys(found.driver) + "\nГрешка\t" + std::string(percent, end) + "\t%\n");
+    return flushed("данните не може да се запишат") ? Success : Failure;
+}
+
 // A word as a POSIX shell reads it back: as it is where it holds nothing the
 // shell would take apart, else in single quotes.
 std::string shellWord(std::string_view word)
@@ -953,7 +1023,8 @@ std::string shellWord(std::string_view word)
 int run(int argc, char* argv[])
 {
     Request request;
-    for (int i = 1; i < argc; ++i) {
+    int options = 0;
+    for (int i = 1; i < argc; ++i, ++options) {
         const std::string_view argument = argv[i];
         if (argument == "-h" || argument == "--help") {
             write(stdout, usage);
@@ -987,6 +1058,11 @@ int run(int argc, char* argv[])
             *target = argv[++i];
         else
             throw UsageProblem{"опцията " + std::string(name) + " иска стойност"};
+    }
+    if (request.fit) {
+        if (options > 1)
+            throw UsageProblem{"--fit не се дава с други опции"};
+        return fit(*request.fit);
     }
     if (!request.slope && !request.design)
         throw UsageProblem{"липсва --slope или --design"};
@@ -1085,6 +1161,8 @@ std::string driverText(std::size_t group, const Driver& driver, const Repeated& 
         add("zma", path(repeated.measuredPaths[group]));
     if (!driver.response.points.empty())
         add("frd", path(repeated.responsePaths[group]));
+    if (driver.response.infiniteBaffle)
+        add("step", "1");
     return ' ' + std::string(driverOptions[group]) + ' ' + shellWord(keys);
 }
 

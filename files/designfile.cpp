@@ -63,6 +63,10 @@ constexpr auto numberFields = [] {
     return fields;
 }();
 
+// The numbers format 4 added, the coil's losses and the vented box: in a
+// file of an older format they are as unknown as a mistyped key.
+constexpr std::string_view formatFourNumbers[] = {"r2", "l2", "fb", "ql"};
+
 // A number as the file holds it: −0 as 0, which is how Qt reads it back,
 // so that a design saved again is the same file.
 std::string fileNumber(double value)
@@ -168,6 +172,8 @@ void writeResponse(JsonWriter& out, const DriverEntry& driver)
     appendJsonString(out.text, driver.responseName);
     out.member("phase");
     out.text += phase ? "true" : "false";
+    out.member("step");
+    out.text += driver.response.infiniteBaffle ? "true" : "false";
     out.member("points");
     out.openArray();
     for (const ResponsePoint& point : driver.response.points) {
@@ -208,7 +214,8 @@ void writeDriver(JsonWriter& out, const DriverEntry& driver)
     out.close();
 }
 
-void checkProgramAndFormat(const QJsonObject& root, const JsonPlace& top)
+// The file's format, of this program and no newer than its own.
+int checkedFormat(const QJsonObject& root, const JsonPlace& top)
 {
     const QJsonValue program = memberOf(root, "program");
     if (program.isUndefined())
@@ -228,6 +235,7 @@ void checkProgramAndFormat(const QJsonObject& root, const JsonPlace& top)
         place.fail("записан е с по-нова версия на Brelkot, във формат " + shortestText(number) +
                    "; обновете програмата, за да го отворите");
     }
+    return int(number);
 }
 
 Slope slopeAt(const QJsonValue& value, const JsonPlace& place)
@@ -412,19 +420,30 @@ void readMeasured(const QJsonValue& value, const JsonPlace& place, DriverEntry& 
                });
 }
 
+// A boolean member the file must give.
+bool requiredBool(const QJsonObject& object, std::string_view key, const JsonPlace& place)
+{
+    const QJsonValue value = required(object, key, place);
+    if (!value.isBool())
+        place.member(key).fail("трябва да е true или false, а не " + shown(value));
+    return value.toBool();
+}
+
 // A measured response as the response-file reader takes a file's: with
 // "phase", each point its frequency, level and phase, else its frequency and
-// level.
-void readResponse(const QJsonValue& value, const JsonPlace& place, DriverEntry& driver)
+// level; from format 4 on with "step", before it never in an infinite baffle.
+void readResponse(const QJsonValue& value, const JsonPlace& place, int format, DriverEntry& driver)
 {
     const QJsonObject frd = objectAt(value, place);
-    checkKeys(frd, {"name", "phase", "points"}, place);
+    if (format >= 4)
+        checkKeys(frd, {"name", "phase", "step", "points"}, place);
+    else
+        checkKeys(frd, {"name", "phase", "points"}, place);
     driver.responseName = nameAt(frd, place);
-    const QJsonValue phase = required(frd, "phase", place);
-    if (!phase.isBool())
-        place.member("phase").fail("трябва да е true или false, а не " + shown(phase));
-    const bool measured = phase.toBool();
+    const bool measured = requiredBool(frd, "phase", place);
     driver.response.phaseMeasured = measured;
+    if (format >= 4)
+        driver.response.infiniteBaffle = requiredBool(frd, "step", place);
     readPoints(frd, place, measured ? 3 : 2,
                measured ? "три числа: честота, ниво и фаза" : "две числа: честота и ниво",
                [&](const std::array<double, 3>& numbers, const JsonPlace& pointPlace) {
@@ -435,17 +454,22 @@ void readResponse(const QJsonValue& value, const JsonPlace& place, DriverEntry& 
                });
 }
 
-void readDrivers(const QJsonValue& value, const JsonPlace& place, Design& design)
+void readDrivers(const QJsonValue& value, const JsonPlace& place, int format, Design& design)
 {
-    // The numbers and the measured files.
-    static const std::vector<std::string_view> driverKeys = [] {
+    // The numbers and the measured files, of this format and of the older.
+    const auto keysOf = [](bool older) {
         std::vector<std::string_view> keys;
-        for (const DriverField& field : numberFields)
-            keys.push_back(field.key);
+        for (const DriverField& field : numberFields) {
+            if (!older || std::find(std::begin(formatFourNumbers), std::end(formatFourNumbers),
+                                    field.key) == std::end(formatFourNumbers))
+                keys.push_back(field.key);
+        }
         keys.push_back("zma");
         keys.push_back("frd");
         return keys;
-    }();
+    };
+    static const std::vector<std::string_view> driverKeys = keysOf(false);
+    static const std::vector<std::string_view> olderKeys = keysOf(true);
     if (value.isUndefined())
         return;
     const QJsonObject drivers = objectAt(value, place);
@@ -457,7 +481,7 @@ void readDrivers(const QJsonValue& value, const JsonPlace& place, Design& design
             continue;
         const JsonPlace groupPlace = place.member(groupKey, std::string(caption(group)));
         const QJsonObject object = objectAt(member, groupPlace);
-        checkKeys(object, driverKeys, groupPlace);
+        checkKeys(object, format >= 4 ? driverKeys : olderKeys, groupPlace);
         DriverEntry& driver = design.drivers[indexOf(group)];
         for (const DriverField& field : numberFields)
             driver.parameters.*field.value = numberAt(object, field, groupPlace);
@@ -466,7 +490,7 @@ void readDrivers(const QJsonValue& value, const JsonPlace& place, Design& design
             readMeasured(zma, groupPlace.member("zma"), driver);
         const QJsonValue frd = memberOf(object, "frd");
         if (!frd.isUndefined())
-            readResponse(frd, groupPlace.member("frd"), driver);
+            readResponse(frd, groupPlace.member("frd"), format, driver);
     }
 }
 
@@ -571,10 +595,7 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
         seriesName.isString() ? seriesOfName(seriesName.toString().toStdString()) : std::nullopt;
     if (!series)
         place.member("series").fail("трябва да е „E6“, „E12“ или „E24“, а не " + shown(seriesName));
-    const QJsonValue stopped = required(object, "stopped", place);
-    if (!stopped.isBool())
-        place.member("stopped").fail("трябва да е true или false, а не " + shown(stopped));
-    KeptChoice kept{{series, {}}, stopped.toBool()};
+    KeptChoice kept{{series, {}}, requiredBool(object, "stopped", place)};
 
     const JsonPlace partsPlace = place.member("parts");
     const QJsonObject parts = objectAt(required(object, "parts", place), partsPlace);
@@ -620,8 +641,8 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
     return kept;
 }
 
-// The design of a file of this program and format.
-Design designOf(const QJsonObject& root)
+// The design of a file of this program and `format`.
+Design designOf(const QJsonObject& root, int format)
 {
     const JsonPlace top{};
     checkKeys(root,
@@ -637,7 +658,7 @@ Design designOf(const QJsonObject& root)
     design.view = viewAt(memberOf(root, "view"), top.member("view"));
     design.coilResistance = numberAt(root, coilResistanceField, top).value_or(0);
     design.aims = aimsAt(memberOf(root, "aims"), top.member("aims"));
-    readDrivers(memberOf(root, "drivers"), top.member("drivers"), design);
+    readDrivers(memberOf(root, "drivers"), top.member("drivers"), format, design);
     // Told against the exact values, which need every other key.
     design.choice = choiceAt(memberOf(root, "choice"), top.member("choice"), design);
     return design;
@@ -738,10 +759,10 @@ std::variant<Design, FileProblem> parseDesign(std::string_view content)
         return *std::move(problem);
     try {
         // Any other JSON is named as such before anything in it is looked at.
-        checkProgramAndFormat(file.object(), JsonPlace{});
+        const int format = checkedFormat(file.object(), JsonPlace{});
         if (std::optional<FileProblem> repeat = file.repeatedKey())
             return *std::move(repeat);
-        return designOf(file.object());
+        return designOf(file.object(), format);
     } catch (const JsonInvalid& invalid) {
         return file.problemOf(invalid);
     }

@@ -12,8 +12,10 @@
 // The file's format, written into every file; a reader takes this one and
 // any older. Format 2 added the box, the place and the measured response of
 // each driver, the baffle, the listener and the response window's view;
-// format 3 the coils' wire, what the optimiser aims at and the parts it chose.
-inline constexpr int designFormat = 3;
+// format 3 the coils' wire, what the optimiser aims at and the parts it chose;
+// format 4 the voice coil's losses, the vented box and whether a measured
+// response takes the baffle step.
+inline constexpr int designFormat = 4;
 
 // The largest design file taken, in bytes: a measured impedance of a
 // hundred thousand points fits several times over.

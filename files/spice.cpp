@@ -1,5 +1,6 @@
 #include "spice.h"
 
+#include "box.h"
 #include "display.h"
 #include "response.h"
 #include "savefile.h"
@@ -94,11 +95,30 @@ std::string driverNumbers(const DriverParameters& driver)
         add(field);
     // The box changes the circuit; the place on the baffle does not.
     for (const PlaceField& place : placeFields) {
-        if (place.field.value == &DriverParameters::vas ||
-            place.field.value == &DriverParameters::vb)
+        if (place.field.value != &DriverParameters::y && place.field.value != &DriverParameters::z)
             add(place.field);
     }
     return text;
+}
+
+// The moving system in its box, from node `from` down to ground, its
+// elements per ohm of Re scaled by `re`, each given to `add`.
+template <typename Add>
+void addMotion(const Motion& motion, double re, const std::string& from, const Add& add)
+{
+    // Res ∥ Lces ∥ Cmes, and the box's air across them, its port in series.
+    // A closed box's Lceb is one inductor with Lces: two side by side make a
+    // loop SPICE cannot solve at its operating point.
+    const bool closed = motion.box == BoxKind::Closed;
+    add('R', "Res", from, "0", motion.res * re, 0);
+    add('L', "Lces", from, "0",
+        (closed ? 1 / (1 / motion.lces + 1 / motion.lceb) : motion.lces) * re, 0);
+    add('C', "Cmes", from, "0", motion.cmes / re, 0);
+    if (motion.box == BoxKind::Vented) {
+        add('L', "Lceb", from, from + "_lceb", motion.lceb * re, 0);
+        add('C', "Cmep", from + "_lceb", from + "_cmep", motion.cmep / re, 0);
+        add('R', "Rel", from + "_cmep", "0", motion.rel * re, 0);
+    }
 }
 
 class Netlist
@@ -320,26 +340,31 @@ void Netlist::loudspeaker(Group group, const Values& inputs, const std::optional
     }
     line("* " + name + " високоговорител: " + driverNumbers(driver->parameters) +
          (driver->measured.empty() ? "" : measured + ", схемата е по данните му"));
-    // Re, Le and the resonance one after the other down to ground, each
-    // where the data sheet gives it, the resonance in its box.
-    const DriverParameters d = inBox(driver->parameters);
-    const bool coil = d.le && *d.le > 0, resonance = d.hasResonance();
-    std::string to = coil || resonance ? terminal + "_re" : "0";
+    // Re, Le and the coil's losses (R2 ∥ L2) one after the other, then the
+    // moving system in its box down to ground, each where the data sheet
+    // gives it.
+    const DriverParameters& d = driver->parameters;
+    const bool coil = d.le && *d.le > 0, losses = d.hasLossyCoil(), resonance = d.hasResonance();
+    const auto next = [&](bool more, const char* node) {
+        return more ? terminal + node : std::string("0");
+    };
+    std::string to = next(coil || resonance, "_re");
     add('R', "Re", terminal, to, *d.re, 0);
     std::string from = to;
     if (coil) {
-        to = resonance ? terminal + "_le" : "0";
+        to = next(losses || resonance, "_le");
         add('L', "Le", from, to, *d.le, -3);
         from = to;
     }
-    if (resonance) {
-        // Res ∥ Lces ∥ Cmes has the impedance Res / (1 + jQms(f/fs − fs/f)).
-        const double res = *d.re * *d.qms / *d.qes;
-        const double twoPiFs = 2 * std::numbers::pi * *d.fs;
-        add('R', "Res", from, "0", res, 0);
-        add('L', "Lces", from, "0", res / (twoPiFs * *d.qms), 0);
-        add('C', "Cmes", from, "0", *d.qms / (twoPiFs * res), 0);
+    if (losses) {
+        to = next(resonance, "_l2");
+        // Not "L2": the filters have theirs.
+        add('R', "R2e", from, to, *d.r2, 0);
+        add('L', "L2e", from, to, *d.l2, -3);
+        from = to;
     }
+    if (resonance)
+        addMotion(motionOf(d), *d.re, from, add);
 }
 
 } // namespace

@@ -59,8 +59,8 @@ xdotool windowmove "$drivers" 0 0
 sleep 0.5
 # The woofer's Re is first in the window; Tab goes down its fields.
 xdotool windowactivate --sync "$drivers" 2>/dev/null || xdotool windowfocus "$drivers"
-for value in 5.6 0.42 38 0.39 3.1 87.5; do
-    xdotool type --delay 20 "$value"
+for value in 5.6 0.42 "" "" 38 0.39 3.1 87.5; do
+    [ -z "$value" ] || xdotool type --delay 20 "$value"
     xdotool key Tab
 done
 # The Zobel, bottom left.
@@ -151,7 +151,7 @@ frd_line="woofer.frd: 10.132–39739.45 Hz, 574 точки, измерена ф�
 # come before the click has given the window the keyboard: tried again.
 shows_frd() { # drivers window
     for _ in 1 2 3; do
-        xdotool mousemove --window "$1" 170 296 click 1
+        xdotool mousemove --window "$1" 170 352 click 1
         sleep 0.3
         xdotool key ctrl+a ctrl+c
         [ "$("$reader" 2>/dev/null)" = "$frd_line" ] && return 0
@@ -219,9 +219,10 @@ drivers=$(visible '^Високоговорители$') || fail "Ctrl+L opened n
 xdotool windowmove "$drivers" 0 0
 sleep 0.5
 xdotool windowactivate --sync "$drivers" 2>/dev/null || xdotool windowfocus "$drivers"
-# Re to Qms, no sensitivity (the file gives it), then Vas, Vb, y and z;
-# past the impedance's buttons and line to "Зареди…" of the response.
-for value in 5.6 0.42 38 0.39 3.1 "" 40 20 300 25; do
+# Re, Le, no coil's losses, fs to Qms, no sensitivity (the file gives it),
+# then Vas, Vb, no port, y and z; past the impedance's buttons and line to
+# "Зареди…" of the response.
+for value in 5.6 0.42 "" "" 38 0.39 3.1 "" 40 20 "" "" 300 25; do
     [ -z "$value" ] || xdotool type --delay 20 "$value"
     xdotool key Tab
 done
@@ -273,7 +274,7 @@ xdotool type --delay 10 "$sound_design"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$sound_design" ] && break; sleep 0.1; done
 [ -s "$sound_design" ] || fail "the design was not saved to $sound_design"
-for key in '"format": 3' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
+for key in '"format": 4' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
     '"view": "sound"' '"stopped": false' '"woofer": {' '"C": ['; do
     grep -qF "$key" "$sound_design" || fail "the saved design lacks $key: $(cat "$sound_design")"
 done
@@ -308,10 +309,10 @@ sleep 0.5
 xdotool mousemove 1900 1180
 # The groups' fields, files and parts: the window may have grown in the
 # first run with a field's message, and its groups with it.
-convert "$out/drivers-chosen.png" -crop 1280x470+0+0 +repage "$session_dir/parts-chosen.png"
+convert "$out/drivers-chosen.png" -crop 1280x560+0+0 +repage "$session_dir/parts-chosen.png"
 for _ in $(seq 20); do
     import -window "$drivers" "$session_dir/drivers-reopened.png"
-    convert "$session_dir/drivers-reopened.png" -crop 1280x470+0+0 +repage \
+    convert "$session_dir/drivers-reopened.png" -crop 1280x560+0+0 +repage \
         "$session_dir/parts-reopened.png"
     changed=$(differing "$session_dir/parts-chosen.png" "$session_dir/parts-reopened.png")
     [ "$changed" = 0 ] && break

@@ -52,6 +52,15 @@ void DriverSet::removeResponse(Group group)
     emit changed();
 }
 
+void DriverSet::setInfiniteBaffle(Group group, bool infiniteBaffle)
+{
+    MeasuredResponse& response = m_entries[indexOf(group)].response;
+    if (response.points.empty() || response.infiniteBaffle == infiniteBaffle)
+        return;
+    response.infiniteBaffle = infiniteBaffle;
+    emit changed();
+}
+
 void DriverSet::setListening(const Listening& listening)
 {
     if (m_listening == listening)

@@ -57,6 +57,9 @@ public:
     void removeMeasured(Group group);
     void setResponse(Group group, MeasuredResponse response, const QString& path);
     void removeResponse(Group group);
+    // Whether `group`'s measured response was measured in an infinite baffle;
+    // without a response there is nothing to say it of.
+    void setInfiniteBaffle(Group group, bool infiniteBaffle);
     void setNetworks(NetworkChoices networks);
     void setListening(const Listening& listening);
     void setView(ResponseKind view);

@@ -6,9 +6,11 @@
 #include "suggestion.h"
 #include "ui_driverswindow.h"
 
+#include "box.h"
 #include "display.h"
 #include "evaluation.h"
 #include "frd.h"
+#include "impedancefit.h"
 #include "messages.h"
 #include "partslist.h"
 #include "responseplot.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -83,8 +86,11 @@ std::vector<std::string> missingNetworks(const DriverParameters& d, NetworkChoic
     std::vector<std::string> missing;
     if (choices.lpad && !everySensitivity)
         missing.push_back("L-pad: нужна е чувствителност на всяка група");
-    if (choices.notch && !takesNotch(d))
-        missing.push_back("Режекторен филтър: нужни са Re, fs, Qes и Qms");
+    if (choices.notch && !takesNotch(d)) {
+        missing.push_back(boxKind(d) == BoxKind::Vented
+                              ? "Режекторен филтър: не и за кутия с отвор"
+                              : "Режекторен филтър: нужни са Re, fs, Qes и Qms");
+    }
     if (choices.zobel && !takesZobel(d))
         missing.push_back("Зобел: нужни са Re и Le над 0");
     return missing;
@@ -96,12 +102,20 @@ QString ruleText(DriverRule rule)
     switch (rule) {
     case DriverRule::ResonanceWhole:
         return QStringLiteral("fs, Qes и Qms се вземат само заедно.");
+    case DriverRule::LossyCoilWhole:
+        return QStringLiteral("R2 и L2 се вземат само заедно.");
+    case DriverRule::LossyCoilWithInductance:
+        return QStringLiteral("R2 и L2 се вземат само с Le над 0.");
     case DriverRule::BoxWhole:
         return QStringLiteral("Vas и Vb се вземат само заедно.");
     case DriverRule::BoxWithResonance:
+        return QStringLiteral("Кутията се взема само с fs, Qes и Qms.");
+    case DriverRule::VentWithBox:
+        return QStringLiteral("fb се взема само с Vas и Vb.");
+    case DriverRule::LossesWithVent:
         break;
     }
-    return QStringLiteral("Кутията се взема само с fs, Qes и Qms.");
+    return QStringLiteral("Ql се взема само с fb.");
 }
 
 // What a measured file's line says after its name: its range and point count.
@@ -212,35 +226,43 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     m_ui->setupUi(this);
     const Ui::DriversWindow& ui = *m_ui;
     m_groups = {{
-        {{ui.WooferRe, ui.WooferLe, ui.WooferFs, ui.WooferQes, ui.WooferQms, ui.WooferSpl},
-         {ui.WooferVas, ui.WooferVb, ui.WooferY, ui.WooferZ},
+        {{ui.WooferRe, ui.WooferLe, ui.WooferR2, ui.WooferL2, ui.WooferFs, ui.WooferQes,
+          ui.WooferQms, ui.WooferSpl},
+         {ui.WooferVas, ui.WooferVb, ui.WooferFb, ui.WooferQl, ui.WooferY, ui.WooferZ},
          ui.WooferZmaLoad,
          ui.WooferZmaRemove,
+         ui.WooferFit,
          ui.WooferZma,
          ui.WooferFrdLoad,
          ui.WooferFrdRemove,
          ui.WooferFrd,
+         ui.WooferInfiniteBaffle,
          ui.WooferNetworks,
          ui.WooferNotes},
-        {{ui.MidrangeRe, ui.MidrangeLe, ui.MidrangeFs, ui.MidrangeQes, ui.MidrangeQms,
-          ui.MidrangeSpl},
-         {ui.MidrangeVas, ui.MidrangeVb, ui.MidrangeY, ui.MidrangeZ},
+        {{ui.MidrangeRe, ui.MidrangeLe, ui.MidrangeR2, ui.MidrangeL2, ui.MidrangeFs, ui.MidrangeQes,
+          ui.MidrangeQms, ui.MidrangeSpl},
+         {ui.MidrangeVas, ui.MidrangeVb, ui.MidrangeFb, ui.MidrangeQl, ui.MidrangeY, ui.MidrangeZ},
          ui.MidrangeZmaLoad,
          ui.MidrangeZmaRemove,
+         ui.MidrangeFit,
          ui.MidrangeZma,
          ui.MidrangeFrdLoad,
          ui.MidrangeFrdRemove,
          ui.MidrangeFrd,
+         ui.MidrangeInfiniteBaffle,
          ui.MidrangeNetworks,
          ui.MidrangeNotes},
-        {{ui.TweeterRe, ui.TweeterLe, ui.TweeterFs, ui.TweeterQes, ui.TweeterQms, ui.TweeterSpl},
-         {ui.TweeterVas, ui.TweeterVb, ui.TweeterY, ui.TweeterZ},
+        {{ui.TweeterRe, ui.TweeterLe, ui.TweeterR2, ui.TweeterL2, ui.TweeterFs, ui.TweeterQes,
+          ui.TweeterQms, ui.TweeterSpl},
+         {ui.TweeterVas, ui.TweeterVb, ui.TweeterFb, ui.TweeterQl, ui.TweeterY, ui.TweeterZ},
          ui.TweeterZmaLoad,
          ui.TweeterZmaRemove,
+         ui.TweeterFit,
          ui.TweeterZma,
          ui.TweeterFrdLoad,
          ui.TweeterFrdRemove,
          ui.TweeterFrd,
+         ui.TweeterInfiniteBaffle,
          ui.TweeterNetworks,
          ui.TweeterNotes},
     }};
@@ -266,10 +288,13 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
                 [this, group] { askFor(Measurement::Impedance, group); });
         connect(controls.remove, &QPushButton::clicked, m_drivers,
                 [this, group] { m_drivers->removeMeasured(group); });
+        connect(controls.fit, &QPushButton::clicked, this, [this, group] { fitMeasured(group); });
         connect(controls.loadResponse, &QPushButton::clicked, this,
                 [this, group] { askFor(Measurement::Response, group); });
         connect(controls.removeResponse, &QPushButton::clicked, m_drivers,
                 [this, group] { m_drivers->removeResponse(group); });
+        connect(controls.infiniteBaffle, &QCheckBox::toggled, m_drivers,
+                [this, group](bool checked) { m_drivers->setInfiniteBaffle(group, checked); });
 
         // Rows as tall as their text, each column as wide as its texts, and
         // the parts of a filter of the second order with every network shown
@@ -550,9 +575,16 @@ void DriversWindow::showMeasured()
     for (Group group : allGroups) {
         const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
         const GroupControls& controls = m_groups[indexOf(group)];
-        showFile(*controls.measured, entry.measuredName,
-                 entry.measured.empty() ? QString() : measuredText(entry.measured));
+        showFile(
+            *controls.measured, entry.measuredName,
+            entry.measured.empty()
+                ? QString()
+                : measuredText(entry.measured) +
+                      (m_fitting == group ? QStringLiteral(", данните се извеждат…") : QString()));
+        controls.fit->setEnabled(!entry.measured.empty() && !m_fitting);
         const std::vector<ResponsePoint>& points = entry.response.points;
+        controls.infiniteBaffle->setEnabled(!points.empty());
+        controls.infiniteBaffle->setChecked(entry.response.infiniteBaffle);
         showFile(*controls.response, entry.responseName,
                  points.empty()
                      ? QString()
@@ -695,4 +727,46 @@ void DriversWindow::loadResponse(Group group, const QString& path)
         return;
     }
     m_drivers->setResponse(group, std::move(std::get<MeasuredResponse>(read)), path);
+}
+
+void DriversWindow::fitMeasured(Group group)
+{
+    const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
+    if (m_fitting || entry.measured.empty())
+        return;
+    m_fitting = group;
+    showMeasured();
+    // Thousands of points take a while to fit: the window answers meanwhile.
+    // Closing the window stops it.
+    m_fit = std::jthread([this, group, points = entry.measured](std::stop_token stop) {
+        auto fit = fitImpedance(points, stop);
+        if (stop.stop_requested())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, group, points, fit = std::move(fit)] { fitted(group, points, fit); },
+            Qt::QueuedConnection);
+    });
+}
+
+void DriversWindow::fitted(Group group, const std::vector<ImpedancePoint>& points,
+                           const std::variant<ImpedanceFit, std::string>& fit)
+{
+    m_fitting.reset();
+    showMeasured();
+    // A file taken away or replaced meanwhile is not the one fitted.
+    const DriverEntry& entry = m_drivers->entries()[indexOf(group)];
+    if (entry.measured != points)
+        return;
+    if (const std::string* why = std::get_if<std::string>(&fit)) {
+        showErrorMessage(this,
+                         "Измереният импеданс " + quotedName(entry.measuredName) + ": " + *why);
+        return;
+    }
+    // As if typed, so that the rules and the design follow.
+    const DriverParameters& numbers = std::get<ImpedanceFit>(fit).driver;
+    const GroupControls& controls = m_groups[indexOf(group)];
+    for (std::size_t i = 0; i < driverFields.size(); ++i) {
+        if (const std::optional<double>& value = numbers.*driverFields[i].value)
+            controls.fields[i]->setText(fieldText(*value));
+    }
 }

@@ -9,10 +9,16 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
 
 class DriverSet;
 struct Optimised;
 struct DriverField;
+struct ImpedanceFit;
+struct ImpedancePoint;
 struct Listening;
 class QCheckBox;
 class QLabel;
@@ -25,12 +31,12 @@ class DriversWindow;
 }
 
 // The window "Високоговорители": each group's loudspeaker from its data
-// sheet, its box and place on the baffle, a measured impedance and a
-// measured response file, the networks chosen for all of them, the baffle
-// and the listener, and under each group its networks' components with
-// their parts. Typing changes the run's drivers at once; a text that cannot
-// be taken is marked and says why, and the drivers keep the last value that
-// could.
+// sheet, its box and place on the baffle, a measured impedance, from which
+// the data sheet's numbers may be fitted, and a measured response file, the
+// networks chosen for all of them, the baffle and the listener, and under
+// each group its networks' components with their parts. Typing changes the
+// run's drivers at once; a text that cannot be taken is marked and says why,
+// and the drivers keep the last value that could.
 class DriversWindow : public QWidget
 {
     Q_OBJECT
@@ -47,19 +53,22 @@ public:
     void showFor(const Crossover& crossover, const Values& values);
 
     // One group's controls: the fields in the order of driverFields and of
-    // placeFields, the measured impedance's and response's, and the table
-    // of its networks' parts (part, value, nearest E12 value, pair) with the
-    // lines that explain it.
+    // placeFields, the measured impedance's with the fit of the data sheet's
+    // numbers to it, the measured response's with whether it was measured in
+    // an infinite baffle, and the table of its networks' parts (part, value,
+    // nearest E12 value, pair) with the lines that explain it.
     struct GroupControls
     {
-        std::array<QLineEdit*, 6> fields;
-        std::array<QLineEdit*, 4> places;
+        std::array<QLineEdit*, 8> fields;
+        std::array<QLineEdit*, 6> places;
         QPushButton* load;
         QPushButton* remove;
+        QPushButton* fit;
         QLineEdit* measured;
         QPushButton* loadResponse;
         QPushButton* removeResponse;
         QLineEdit* response;
+        QCheckBox* infiniteBaffle;
         QTableWidget* networks;
         QLabel* notes;
     };
@@ -108,6 +117,12 @@ private:
     void showChoice(const Optimised* figures);
     void showProblemOf(QWidget* focused);
     void askFor(Measurement measurement, Group group);
+    // Fits the data sheet's numbers to `group`'s measured impedance off the
+    // window's thread; fitted() types them into the group's fields, or names
+    // the file and why it has no fit.
+    void fitMeasured(Group group);
+    void fitted(Group group, const std::vector<ImpedancePoint>& points,
+                const std::variant<ImpedanceFit, std::string>& fit);
 
     std::unique_ptr<Ui::DriversWindow> m_ui;
     DriverSet* m_drivers;
@@ -115,4 +130,8 @@ private:
     const Crossover* m_crossover = nullptr;
     Values m_values;
     QPointer<QFileDialog> m_dialog;
+    // The group whose impedance is being fitted, one at a time; the fit is
+    // waited for before the window goes.
+    std::optional<Group> m_fitting;
+    std::jthread m_fit;
 };

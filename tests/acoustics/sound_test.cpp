@@ -6,8 +6,12 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,6 +257,12 @@ TEST_P(SoundResponseTest, MultipliesTransferLoudspeakerBaffleAndPath)
 
 const Driver flat90 = withParameters({.re = 8, .spl = 90});
 
+Driver stepped(Driver driver)
+{
+    driver.response.infiniteBaffle = true;
+    return driver;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sound, SoundResponseTest,
     testing::Values(SoundCase{"FlatDriversSumFlat",
@@ -278,6 +288,15 @@ INSTANTIATE_TEST_SUITE_P(
                               {90.0, 50.01},
                               90.0,
                               90.0,
+                              true},
+                    // As makers publish it: 6.01 dB down at 20 Hz on 200 mm.
+                    SoundCase{"ResponseFromAnInfiniteBaffleTakesTheStep",
+                              wooferAndTweeter(stepped(flatFile(90)), flat90),
+                              {.baffleWidth = 200},
+                              20,
+                              {83.99, 50.01},
+                              83.99,
+                              83.99,
                               true},
                     SoundCase{
                         "ListenerAtTheTweetersHeight",
@@ -397,6 +416,78 @@ TEST_P(HighPassLeadTest, LeadsByItsMinimumPhase)
 INSTANTIATE_TEST_SUITE_P(Sound, HighPassLeadTest,
                          testing::Values(LeadCase{20, 178.38}, LeadCase{1000, 90},
                                          LeadCase{10000, 8.13}));
+
+// Bode's minimum phase in degrees at f of the level `sound` reads, by parts
+// over `points`: (k_low + k_high) π/4 + Σ (k_{i−1} − k_i) G(ln f_i − ln f) / π,
+// k the slopes in nepers per unit of ln f, G(±x) = ±∫₀ˣ ln coth(t/2) dt =
+// ±[π²/4 − 2χ(e^−x)] = ±[2χ(v) − x ln v], v = tanh(x/2), χ(z) = Σ z^k/k², k odd.
+double bodesPhase(const MeasuredSound& sound, const std::vector<ResponsePoint>& points, double f)
+{
+    const auto chi = [](double z) {
+        double sum = 0;
+        for (double power = z, k = 1; power > 1e-18; power *= z * z, k += 2)
+            sum += power / (k * k);
+        return sum;
+    };
+    const auto slope = [&](double from, double to) {
+        return (sound.level(to) - sound.level(from)) / std::log(to / from) * std::log(10.0) / 20;
+    };
+    const double last = points.back().frequency;
+    double before = slope(points.front().frequency / 2, points.front().frequency);
+    double phase = (before + slope(last, 2 * last)) * pi / 4;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double x = std::fabs(std::log(points[i].frequency / f));
+        const double w = std::exp(-x), v = std::tanh(x / 2);
+        const double g = w < v   ? pi * pi / 4 - 2 * chi(w)
+                         : v > 0 ? 2 * chi(v) - x * std::log(v)
+                                 : 0;
+        const double after =
+            slope(points[i].frequency, i + 1 < points.size() ? points[i + 1].frequency : 2 * last);
+        phase += (before - after) / pi * (points[i].frequency < f ? -g : g);
+        before = after;
+    }
+    return phase * 180 / pi;
+}
+
+// The levels of a file of the measured example.
+std::vector<ResponsePoint> levelsOf(const char* name)
+{
+    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../data" / name);
+    std::vector<ResponsePoint> points;
+    for (std::string line; std::getline(file, line);) {
+        if (ResponsePoint point{0, 0, 0};
+            std::istringstream(line) >> point.frequency >> point.level)
+            points.push_back(point);
+    }
+    return points;
+}
+
+class MinimumPhaseTest : public testing::TestWithParam<std::vector<ResponsePoint>>
+{
+};
+
+TEST_P(MinimumPhaseTest, KeepsWithinHalfADegreeOfBodesIntegral)
+{
+    ASSERT_GT(GetParam().size(), 100u);
+    const MeasuredSound sound({GetParam(), false});
+    for (double f = 20; f <= 20000; f *= std::exp2(1.0 / 48))
+        EXPECT_NEAR(sound.phase(f), bodesPhase(sound, GetParam(), f), 0.5) << f;
+}
+
+// The measured example's levels; an eighth-order high-pass measured from
+// 200 Hz; a band-pass with ±3 dB ripples, three to the octave.
+INSTANTIATE_TEST_SUITE_P(
+    Sound, MinimumPhaseTest,
+    testing::Values(levelsOf("woofer.frd"), levelsOf("midrange.frd"), levelsOf("tweeter.frd"),
+                    sampled([](double f) { return -10 * std::log10(1 + std::pow(1000 / f, 16)); },
+                            200, 20000),
+                    sampled(
+                        [](double f) {
+                            return 3 * std::sin(6 * pi * std::log2(f)) -
+                                   20 *
+                                       std::log10(1 + std::pow(100 / f, 2) + std::pow(f / 5000, 4));
+                        },
+                        10, 40000)));
 
 struct EndCase
 {

@@ -27,8 +27,8 @@ program=$bench/install/bin/brelkot
 # from measured files whose minimum phase is worked out; its window, opened
 # from a fresh start, to no slower than that start's first switch. Opened on
 # what a microphone will measure from a design of three measured responses
-# without phase, whose minimum phase is worked out at every frequency drawn,
-# to three and a half first switches; the drivers window, built only when
+# without phase, whose minimum phase is worked out once for each response,
+# to one and a half first switches; the drivers window, built only when
 # asked, to three switches; a start with a design of 20 000 measured points
 # to 1.6 plain starts: the bounds of their first measurement with room for
 # the machine's drift. The optimiser, on both cores, to a hundred times
@@ -59,8 +59,8 @@ cli.optimise_measured_ratio <= 100
 cli.optimise_drivers_ratio <= 100
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0
-desktop.response.sound_switch_ratio <= 3.5
-bare.response.sound_switch_ratio <= 3.5
+desktop.response.sound_switch_ratio <= 1.5
+bare.response.sound_switch_ratio <= 1.5
 desktop.drivers.window_switch_ratio <= 3.0
 bare.drivers.window_switch_ratio <= 3.0
 desktop.design.large_start_ratio <= 1.6

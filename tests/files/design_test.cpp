@@ -174,7 +174,9 @@ const std::string soundText = R"({
 TEST(DesignText, LaysTheFileOutInItsOrder)
 {
     std::string text = soundText;
-    text.replace(text.find("\"format\": 2"), 11, "\"format\": 3");
+    text.replace(text.find("\"format\": 2"), 11, "\"format\": 4");
+    for (const std::string phase : {"\"phase\": false,\n", "\"phase\": true,\n"})
+        text.insert(text.find(phase) + phase.size(), "                \"step\": false,\n");
     text.insert(text.find("    \"drivers\""),
                 "    \"coil_dcr\": 0,\n    \"aims\": {},\n    \"choice\": null,\n");
     EXPECT_EQ(designText(soundExample()), text);
@@ -207,7 +209,7 @@ const std::string chosenText = designText(chosenExample());
 TEST(DesignText, WritesTheListenerAtLeastByItsDistance)
 {
     const std::string text = designText(example());
-    EXPECT_NE(text.find(R"("format": 3,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("format": 4,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"(
     "listening": {
         "distance": 2
@@ -222,8 +224,8 @@ TEST(DesignText, WritesTheListenerAtLeastByItsDistance)
 }
 
 // Files of formats 1 and 2 open as they always did, with what later
-// formats added at its defaults; and one that holds later keys all the same
-// is taken.
+// formats added at its defaults; and one that holds format 3's keys all the
+// same is taken (format 4's are refused, below).
 TEST(ParseDesign, OpensFormatOne)
 {
     const auto parsed = parseDesign(exampleText);
@@ -234,7 +236,7 @@ TEST(ParseDesign, OpensFormatOne)
     EXPECT_EQ(std::get<Design>(second), soundExample());
 
     std::string newKeys = chosenText;
-    newKeys.replace(newKeys.find("\"format\": 3"), 11, "\"format\": 1");
+    newKeys.replace(newKeys.find("\"format\": 4"), 11, "\"format\": 1");
     const auto taken = parseDesign(newKeys);
     ASSERT_TRUE(std::holds_alternative<Design>(taken)) << std::get<FileProblem>(taken).what;
     EXPECT_EQ(std::get<Design>(taken), chosenExample());
@@ -329,6 +331,28 @@ Design responsesOnly()
     return design;
 }
 
+// Format 4's keys: a lossy voice coil in a vented box, the ends of their
+// ranges, and a response measured in an infinite baffle.
+Design ventedExample()
+{
+    Design design = thirdOrder();
+    design.drivers[0].parameters = {.re = 5.6,
+                                    .fs = 38,
+                                    .qes = 0.39,
+                                    .qms = 3.1,
+                                    .vas = 40,
+                                    .vb = 30,
+                                    .r2 = 3.2,
+                                    .l2 = 0.9,
+                                    .fb = 35};
+    design.drivers[1].parameters = {.r2 = 1000, .l2 = 0.001, .fb = 5, .ql = 100};
+    design.drivers[2].parameters = {.r2 = 0.01, .l2 = 1000, .fb = 500, .ql = 0.5};
+    design.drivers[2].response = {{{1000, 90.5, 0}, {20000, 88, 0}}, false, true};
+    return design;
+}
+
+const std::string ventedText = designText(ventedExample());
+
 INSTANTIATE_TEST_SUITE_P(
     Designs, DesignRoundTripTest,
     testing::Values(RoundTrip{"Example", example()}, RoundTrip{"EmptyFirstOrder", Design{}},
@@ -339,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"SoundExample", soundExample()},
                     RoundTrip{"AwkwardPlacesAndListener", awkwardPlaces()},
                     RoundTrip{"ResponsesOnly", responsesOnly()},
-                    RoundTrip{"Chosen", chosenExample()}),
+                    RoundTrip{"Chosen", chosenExample()}, RoundTrip{"Vented", ventedExample()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Problem
@@ -410,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"EscapedKeyTwice", "\"le\"", "\"r\\u0065\"", 19, "ключът „re“"},
         Problem{"OtherProgram", "\"brelkot\",", "\"boxsim\",", 2, "друга програма, „boxsim“"},
         Problem{"NoProgram", "", "{\n\"format\": 1}", 1, "липсва „program“"},
-        Problem{"NewerFormat", "\"format\": 2", "\"format\": 4", 3, "по-нова версия на Brelkot",
+        Problem{"NewerFormat", "\"format\": 2", "\"format\": 5", 3, "по-нова версия на Brelkot",
                 &soundText},
         Problem{"FormatNotWhole", "\"format\": 1", "\"format\": 1.5", 3, "цяло число"},
         Problem{"FormatZero", "\"format\": 1", "\"format\": 0", 3, "цяло число"},
@@ -567,7 +591,16 @@ INSTANTIATE_TEST_SUITE_P(
                 &chosenText},
         Problem{"PartNotInThousandths", "0.068", "0.0685", 36,
                 "„L“: трябва да е число над 0 с най-много три знака след точката, а не 0.0685",
-                &chosenText}),
+                &chosenText},
+        // The keys of format 4, which older formats did not have.
+        Problem{"VentInFormatThree", "\"format\": 4", "\"format\": 3", 33,
+                "„drivers“, Ниски: непознат ключ „fb“", &ventedText},
+        Problem{"StepInFormatTwo", "\"phase\": false,", "\"phase\": false, \"step\": false,", 41,
+                "Среди, „frd“: непознат ключ „step“", &soundText},
+        Problem{"StepNumber", "\"step\": true", "\"step\": 1", 49,
+                "Високи, „frd“, „step“: трябва да е true или false, а не 1", &ventedText},
+        Problem{"StepMissing", "\n                \"step\": true,", "", 46,
+                "Високи, „frd“: липсва „step“", &ventedText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)

@@ -49,6 +49,21 @@ DriverParameters boxed(DriverParameters driver)
 const Drivers resistors{};
 const Drivers dataSheets{Driver{wooferSheet}, Driver{midrangeSheet}, Driver{tweeterSheet}};
 const Drivers closedBox{Driver{boxed(wooferSheet)}, Driver{midrangeSheet}, Driver{tweeterSheet}};
+// A woofer with a lossy coil in a vented box, a midrange with one in a
+// closed box.
+DriverParameters lossy(DriverParameters driver)
+{
+    driver.r2 = 3.3;
+    driver.l2 = 0.6;
+    return driver;
+}
+DriverParameters vented(DriverParameters driver)
+{
+    driver.fb = 35;
+    return boxed(driver);
+}
+const Drivers lossyCoils{Driver{vented(lossy(wooferSheet))}, Driver{boxed(lossy(midrangeSheet))},
+                         Driver{lossy(tweeterSheet)}};
 // A woofer measured as well, which the circuit takes by its data sheet; a
 // midrange measured alone, flat, which the resistor of its |Z| at 1 kHz is.
 const std::vector<ImpedancePoint> wooferMeasured{{20, 12, 40}, {1000, 7, 20}, {20000, 30, 60}};
@@ -127,7 +142,8 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
         << "ngspice is not installed: scripts/install-deps.sh installs it";
     const std::string output = (folder / "output.txt").string();
     const std::string errors = (folder / "errors.txt").string();
-    ASSERT_EQ(std::system(("ngspice -n -b " + path + " >" + output + " 2>" + errors).c_str()), 0);
+    ASSERT_EQ(std::system(("ngspice -n -b " + path + " >" + output + " 2>" + errors).c_str()), 0)
+        << text;
     // Anything ngspice says on its standard error is about the netlist.
     std::ifstream errorFile(errors);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errorFile), {}), "") << text;
@@ -174,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SecondOrderNetworks", Slope::Second, dataSheets, all, std::nullopt},
         Row{"ThirdOrderNetworks", Slope::Third, dataSheets, all, std::nullopt},
         Row{"ClosedBox", Slope::Second, closedBox, all, std::nullopt},
+        Row{"LossyCoilsAndVentedBox", Slope::Third, lossyCoils, all, std::nullopt},
         Row{"ResistorsE12", Slope::Third, resistors, none, Series::E12},
         Row{"NetworksE12", Slope::Second, dataSheets, {.zobel = true, .lpad = true}, Series::E12},
         Row{"Measured", Slope::Second, measured, all, std::nullopt, &measuredAsCircuit},
@@ -216,20 +233,18 @@ TEST_P(UnwritableTest, NamesWhatCannotBeWritten)
 // networks' parts 0 to 2, and its loudspeaker's elements come after them.
 const DriverParameters extreme{.re = 1000, .fs = 100, .qes = 1e-306, .qms = 1000};
 
-INSTANTIATE_TEST_SUITE_P(Designs, UnwritableTest,
-                         testing::Values(Unwritable{"NotchCapacitorBeyondTheSeries",
-                                                    dataSheets,
-                                                    {.notch = true},
-                                                    Series::E12,
-                                                    {{{Group::Woofer, 10, "Cn"}}, {}}},
-                                         Unwritable{"DataSheetBeyondADouble",
-                                                    {Driver{extreme}},
-                                                    none,
-                                                    std::nullopt,
-                                                    {{},
-                                                     {{Group::Woofer, 9, "Res"},
-                                                      {Group::Woofer, 10, "Lces"},
-                                                      {Group::Woofer, 11, "Cmes"}}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Designs, UnwritableTest,
+    testing::Values(Unwritable{"NotchCapacitorBeyondTheSeries",
+                               dataSheets,
+                               {.notch = true},
+                               Series::E12,
+                               {{{Group::Woofer, 10, "Cn"}}, {}}},
+                    Unwritable{"DataSheetBeyondADouble",
+                               {Driver{extreme}},
+                               none,
+                               std::nullopt,
+                               {{}, {{Group::Woofer, 9, "Res"}, {Group::Woofer, 11, "Cmes"}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

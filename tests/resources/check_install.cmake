@@ -166,11 +166,12 @@ endif()
 
 # What a bare system needs to start the program and lay it out as designed:
 # the Qt libraries (the xcb platform plugin comes with libqt6gui6), the fonts,
-# and NLopt, which the program loads only to choose the parts.
+# NLopt, which the program loads only to choose the parts, and KISS FFT.
 if(PROGRAM)
     run(dpkg-deb --field ${debs} Depends)
     message(STATUS "Depends: ${run_output}")
-    foreach(package libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 libnlopt0)
+    foreach(package libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 libnlopt0
+                    libkissfft-float131)
         if(NOT run_output MATCHES "(^|, )${package}( |,|\n|$)")
             message(FATAL_ERROR "Depends does not name ${package}: ${run_output}")
         endif()
@@ -187,12 +188,13 @@ if(SIZE_BOUNDS)
     # 1 MiB until the drivers window and design files came; 1088 KiB until
     # what a microphone will measure, response files, SPICE netlists and the
     # windows that show them; 1280 KiB until the optimiser, 1344 KiB until
-    # it came to the windows and the design files.
-    if(executable GREATER 1441792)
-        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1408 KiB")
+    # it came to the windows and the design files, 1408 KiB until the lossy
+    # coil, the vented box and the impedance fit.
+    if(executable GREATER 1572864)
+        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1536 KiB")
     endif()
-    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1600)
-        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1600 KiB")
+    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1728)
+        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1728 KiB")
     endif()
 endif()
 # The changelog's latest entry is the package's version.

@@ -2,10 +2,12 @@
 #include "designfile.h"
 #include "driverset.h"
 #include "driverswindow.h"
+#include "impedancefit.h"
 #include "messagewatcher.h"
 #include "navigator.h"
 #include "responseview.h"
 #include "responsewindow.h"
+#include "zma.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,8 +34,23 @@ using Texts = std::array<std::string, 7>;
 // The woofer, midrange and tweeter of a three-way design, as typed.
 const Texts threeWay = {"500", "8", "500", "3000", "8", "3000", "8"};
 
-const QStringList fieldKeys = {"re", "le", "fs", "qes", "qms", "spl"};
-const QStringList placeKeys = {"vas", "vb", "y", "z"};
+QString keyText(std::string_view key)
+{
+    return QString::fromLatin1(key.data(), qsizetype(key.size()));
+}
+// A group's fields by their keys, in the order of their tables.
+const QStringList fieldKeys = [] {
+    QStringList keys;
+    for (const DriverField& field : driverFields)
+        keys << keyText(field.key);
+    return keys;
+}();
+const QStringList placeKeys = [] {
+    QStringList keys;
+    for (const PlaceField& place : placeFields)
+        keys << keyText(place.field.key);
+    return keys;
+}();
 const QStringList listeningKeys = {"baffle", "distance", "height"};
 // The coils' resistance, then the optimiser's aims as the window orders them.
 const QStringList aimKeys = {"level", "low", "high", "capacitors", "coils", "resistors"};
@@ -248,6 +266,9 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     // The field takes 40 characters; the last number in range stands.
     QTest::newRow("thousands of digits") << "C"
                                          << "qms" << QString(400, '9') << true << 999.0;
+    QTest::newRow("R2 below its range") << "C"
+                                        << "r2"
+                                        << "0.005" << true << 0.0;
     // The box, the place, the baffle and the listener.
     QTest::newRow("Vas with the locale's comma") << "bg"
                                                  << "vas"
@@ -260,6 +281,12 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
                                    << "-3" << true << 0.0;
     QTest::newRow("Vb of thousands of digits") << "C"
                                                << "vb" << QString(400, '9') << true << 9999.0;
+    QTest::newRow("fb with the locale's comma") << "bg"
+                                                << "fb"
+                                                << "35,5" << false << 35.5;
+    QTest::newRow("Ql above its range") << "C"
+                                        << "ql"
+                                        << "101" << true << 10.0;
     QTest::newRow("y below the baffle's centre") << "C"
                                                  << "y"
                                                  << "-120.5" << false << -120.5;
@@ -396,6 +423,12 @@ void LoudspeakerWindows::networkValuesFollowTheFields_data()
                                            << ""
                                            << ""
                                            << "";
+    QTest::newRow("notch in a vented box") << "woofer re=6,fs=50,qes=0.5,qms=2,vas=30,vb=10,fb=40"
+                                           << "notch"
+                                           << ""
+                                           << "Режекторен филтър: не и за кутия с отвор"
+                                           << ""
+                                           << "";
     QTest::newRow("half a box") << "woofer re=6,fs=50,qes=0.5,qms=2,vas=30"
                                 << "notch"
                                 << "Rn\t7.5 Ом\t8.2 (+9.3 %)\t6.8 + 0.68 (−0.3 %)\n"
@@ -503,6 +536,8 @@ void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
     MessageWatcher watcher;
     const auto navigator = openDrivers(Slope::First);
     DriversWindow* window = navigator->driversWindow();
+    const DriversWindow::GroupControls& tweeter = window->controls(Group::Tweeter);
+    QVERIFY(!tweeter.fit->isEnabled());
     window->loadMeasured(Group::Tweeter, writeZma(dir, "10 6 0\n20000 6 0\n"));
     QCOMPARE(window->controls(Group::Tweeter).measured->text(),
              QStringLiteral("driver.zma: 10–20000 Hz, 2 точки"));
@@ -515,9 +550,30 @@ void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
     QCOMPARE(navigator->drivers()->entries()[2].measured.size(), std::size_t(2));
     QCOMPARE(navigator->drivers()->entries()[2].measured[1].magnitude, 6.0);
 
-    window->controls(Group::Tweeter).remove->click();
+    // A resistor has no resonance to fit: the file is named, the fields stay empty.
+    tweeter.fit->click();
+    QTRY_COMPARE(watcher.messages.size(), 2);
+    QVERIFY2(watcher.messages[1].text.contains("driver.zma"), qPrintable(watcher.messages[1].text));
+    QCOMPARE(navigator->drivers()->entries()[2].parameters, DriverParameters());
+
+    // The fit of a woofer's measurement, as if typed into its fields.
+    const QString woofer = QFINDTESTDATA("../data/woofer.zma");
+    QVERIFY(!woofer.isEmpty());
+    window->loadMeasured(Group::Woofer, woofer);
+    const auto fit =
+        fitImpedance(std::get<std::vector<ImpedancePoint>>(readZma(woofer.toStdString())));
+    const DriverParameters& fitted = std::get<ImpedanceFit>(fit).driver;
+    window->controls(Group::Woofer).fit->click();
+    QVERIFY(!window->controls(Group::Woofer).fit->isEnabled());
+    QTRY_COMPARE(navigator->drivers()->entries()[0].parameters, fitted);
+    QCOMPARE(window->controls(Group::Woofer).fields[0]->text(),
+             QString::fromStdString(driverNumberText(*fitted.re)));
+    QVERIFY(window->controls(Group::Woofer).fit->isEnabled());
+
+    tweeter.remove->click();
     QVERIFY(navigator->drivers()->entries()[2].measured.empty());
-    QVERIFY(window->controls(Group::Tweeter).measured->text().isEmpty());
+    QVERIFY(tweeter.measured->text().isEmpty());
+    QVERIFY(!tweeter.fit->isEnabled());
 }
 
 void LoudspeakerWindows::responseFileIsShownOrRefusedByName_data()
@@ -548,9 +604,11 @@ void LoudspeakerWindows::responseFileIsShownOrRefusedByName()
     const auto navigator = openDrivers(Slope::First);
     DriversWindow* window = navigator->driversWindow();
     const DriversWindow::GroupControls& woofer = window->controls(Group::Woofer);
+    QVERIFY(!woofer.infiniteBaffle->isEnabled());
     window->loadResponse(Group::Woofer, writeFile(dir, "driver.frd", content));
     QVERIFY(watcher.messages.isEmpty());
     QCOMPARE(woofer.response->text(), shown);
+    QVERIFY(woofer.infiniteBaffle->isEnabled() && !woofer.infiniteBaffle->isChecked());
     const MeasuredResponse loaded = navigator->drivers()->entries()[0].response;
     QCOMPARE(loaded.points.size(), std::size_t(3));
     // Without Re or a measured impedance the group has no driver to take it.
@@ -565,9 +623,16 @@ void LoudspeakerWindows::responseFileIsShownOrRefusedByName()
     QCOMPARE(navigator->drivers()->entries()[0].response, loaded);
     QCOMPARE(woofer.response->text(), shown);
 
+    // Measured as makers publish it: a change of the design, as a field's is.
+    QSignalSpy changed(navigator->drivers(), &DriverSet::changed);
+    woofer.infiniteBaffle->click();
+    QVERIFY(navigator->drivers()->entries()[0].response.infiniteBaffle);
+    QCOMPARE(changed.size(), 1);
+
     woofer.removeResponse->click();
     QVERIFY(navigator->drivers()->entries()[0].response.points.empty());
     QVERIFY(woofer.response->text().isEmpty());
+    QVERIFY(!woofer.infiniteBaffle->isEnabled() && !woofer.infiniteBaffle->isChecked());
 }
 
 // A design taken at once, as a file gives it, fills every field; an
