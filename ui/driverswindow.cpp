@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -373,6 +374,18 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         box->installEventFilter(this);
 
     fillFields();
+    fitToScreen();
+}
+
+void DriversWindow::fitToScreen()
+{
+    // As tall as its fields where the screen has room for them, its title
+    // bar included; on a shorter screen, such as a laptop's 768 pixels, it
+    // scrolls rather than reach below the screen's edge.
+    const QRect room = screen()->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize wanted(width(), m_ui->Contents->sizeHint().height());
+    resize(wanted.boundedTo(room.size() - QSize(0, titleBar)));
 }
 
 DriversWindow::~DriversWindow()

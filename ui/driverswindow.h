@@ -94,6 +94,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToScreen();
+
     // Which file a dialog asks for.
     enum class Measurement
     {

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -219,6 +220,9 @@ void LoudspeakerWindows::driversWindowIsOneFromEveryWindow()
     QTest::keyClick(window->controls().command1, Qt::Key_L, Qt::ControlModifier);
     DriversWindow* drivers = navigator.driversWindow();
     QVERIFY(drivers && drivers->isVisible());
+    // Offscreen's screen, 800 pixels high, is shorter than the fields: the
+    // window scrolls rather than reach below it.
+    QVERIFY(drivers->frameGeometry().height() <= drivers->screen()->availableGeometry().height());
     navigator.topLevel()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(navigator.topLevel()));
     window->showDriversAction()->trigger();
@@ -539,7 +543,7 @@ void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
     const DriversWindow::GroupControls& tweeter = window->controls(Group::Tweeter);
     QVERIFY(!tweeter.fit->isEnabled());
     window->loadMeasured(Group::Tweeter, writeZma(dir, "10 6 0\n20000 6 0\n"));
-    QCOMPARE(window->controls(Group::Tweeter).measured->text(),
+    QCOMPARE(window->controls(Group::Tweeter).measured->toolTip(),
              QStringLiteral("driver.zma: 10–20000 Hz, 2 точки"));
 
     window->loadMeasured(Group::Tweeter, writeZma(dir, "10 6 0\n20000 0 0\n"));
