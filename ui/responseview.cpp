@@ -2,14 +2,48 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QPainter>
-#include <QPolygonF>
 
 namespace {
 
 QColor qColour(Colour colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
+}
+
+// A path as the straight pieces a solid pen draws: the raster engine draws a
+// wide line piece by piece several times faster than it strokes a whole
+// polyline, and the pieces of a curve sampled every few pixels meet without
+// a seam. A dashed path's pieces are its dashes, measured along the path as
+// a dashed pen measures them.
+QList<QLineF> pieces(const Path& path)
+{
+    QList<QLineF> lines;
+    const double dash = dashLength * path.width, gap = dashGap * path.width;
+    bool inDash = true;
+    double left = dash; // of the dash or gap under way
+    for (std::size_t i = 1; i < path.points.size(); ++i) {
+        const QPointF from(path.points[i - 1].x, path.points[i - 1].y);
+        const QPointF to(path.points[i].x, path.points[i].y);
+        if (!path.dashed) {
+            lines << QLineF(from, to);
+            continue;
+        }
+        const double length = QLineF(from, to).length();
+        const auto at = [&](double distance) { return from + (to - from) * (distance / length); };
+        double done = 0;
+        for (; length - done > left; inDash = !inDash, left = inDash ? dash : gap) {
+            if (inDash)
+                lines << QLineF(at(done), at(done + left));
+            done += left;
+        }
+        if (inDash && done < length)
+            lines << QLineF(at(done), to);
+        left -= length - done;
+    }
+    return lines;
 }
 
 } // namespace
@@ -23,14 +57,9 @@ void paintDrawing(QPainter& painter, const Drawing& drawing)
     for (const Path& path : drawing.paths) {
         QPen pen(qColour(path.colour), path.width);
         pen.setCapStyle(Qt::FlatCap);
-        if (path.dashed)
-            pen.setDashPattern({dashLength, dashGap});
         painter.setPen(pen);
         painter.setRenderHint(QPainter::Antialiasing, !path.crisp);
-        QPolygonF points;
-        for (const Point& point : path.points)
-            points << QPointF(point.x, point.y);
-        painter.drawPolyline(points);
+        painter.drawLines(pieces(path));
     }
     for (const Label& label : drawing.labels) {
         QFont font(QString::fromLatin1(drawingFont));
