@@ -19,9 +19,7 @@ struct ClassicCase
     DriverParameters driver;
 };
 
-class ClassicModelTest : public testing::TestWithParam<ClassicCase>
-{
-};
+using ClassicModelTest = testing::TestWithParam<ClassicCase>;
 
 // In free air and in a closed box the circuit is the textbook's driver with
 // fs, Qes and Qms raised √(1 + Vas/Vb) times: Z = Ze + Res / (1 + jQms(f/fs
@@ -68,9 +66,7 @@ struct CoilCase
     Complex impedance; // Ze, ohms
 };
 
-class LossyCoilTest : public testing::TestWithParam<CoilCase>
-{
-};
+using LossyCoilTest = testing::TestWithParam<CoilCase>;
 
 // Re 6 Ω, Le 0.5 mH, R2 5 Ω ∥ L2 1 mH: far below R2 / (2π L2) = 796 Hz the
 // coil is Le + L2, far above it Le in series with R2.
@@ -115,22 +111,15 @@ TEST(VentedBoxTest, IsButterworthsMinusThreeAtFbFallingTwentyFourDecibelsAnOctav
 // between them near fb.
 TEST(VentedBoxTest, HasTwoImpedancePeaksAndAMinimumNearFb)
 {
-    std::vector<double> peaks, dips;
-    double before = 0, now = std::abs(modelledImpedance(butterworth, 5));
+    const auto z = [](double f) { return std::abs(modelledImpedance(butterworth, f)); };
+    std::vector<double> turns; // where |Z| turns, up or down
     for (double f = 5; f < 300; f *= 1.001) {
-        const double next = std::abs(modelledImpedance(butterworth, f * 1.001));
-        if (now > before && now > next)
-            peaks.push_back(f);
-        if (now < before && now < next)
-            dips.push_back(f);
-        before = now;
-        now = next;
+        if ((z(f) - z(f / 1.001)) * (z(f * 1.001) - z(f)) < 0)
+            turns.push_back(f);
     }
-    ASSERT_EQ(peaks.size(), 2u);
-    ASSERT_EQ(dips.size(), 1u);
-    EXPECT_NEAR(dips[0], 30, 3);
-    EXPECT_LT(peaks[0], dips[0]);
-    EXPECT_GT(peaks[1], dips[0]);
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_GT(z(turns[0]), z(turns[1]));
+    EXPECT_NEAR(turns[1], 30, 3);
 }
 
 } // namespace

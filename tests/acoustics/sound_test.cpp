@@ -462,9 +462,7 @@ std::vector<ResponsePoint> levelsOf(const char* name)
     return points;
 }
 
-class MinimumPhaseTest : public testing::TestWithParam<std::vector<ResponsePoint>>
-{
-};
+using MinimumPhaseTest = testing::TestWithParam<std::vector<ResponsePoint>>;
 
 TEST_P(MinimumPhaseTest, KeepsWithinHalfADegreeOfBodesIntegral)
 {

@@ -335,19 +335,13 @@ Design responsesOnly()
 // ranges, and a response measured in an infinite baffle.
 Design ventedExample()
 {
-    Design design = thirdOrder();
-    design.drivers[0].parameters = {.re = 5.6,
-                                    .fs = 38,
-                                    .qes = 0.39,
-                                    .qms = 3.1,
-                                    .vas = 40,
-                                    .vb = 30,
-                                    .r2 = 3.2,
-                                    .l2 = 0.9,
-                                    .fb = 35};
+    Design design = soundExample();
+    design.drivers[0].parameters.r2 = 3.2;
+    design.drivers[0].parameters.l2 = 0.9;
+    design.drivers[0].parameters.fb = 35;
     design.drivers[1].parameters = {.r2 = 1000, .l2 = 0.001, .fb = 5, .ql = 100};
     design.drivers[2].parameters = {.r2 = 0.01, .l2 = 1000, .fb = 500, .ql = 0.5};
-    design.drivers[2].response = {{{1000, 90.5, 0}, {20000, 88, 0}}, false, true};
+    design.drivers[2].response.infiniteBaffle = true;
     return design;
 }
 
@@ -593,13 +587,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "„L“: трябва да е число над 0 с най-много три знака след точката, а не 0.0685",
                 &chosenText},
         // The keys of format 4, which older formats did not have.
-        Problem{"VentInFormatThree", "\"format\": 4", "\"format\": 3", 33,
+        Problem{"VentInFormatThree", "\"format\": 4", "\"format\": 3", 36,
                 "„drivers“, Ниски: непознат ключ „fb“", &ventedText},
         Problem{"StepInFormatTwo", "\"phase\": false,", "\"phase\": false, \"step\": false,", 41,
                 "Среди, „frd“: непознат ключ „step“", &soundText},
-        Problem{"StepNumber", "\"step\": true", "\"step\": 1", 49,
+        Problem{"StepNumber", "\"step\": true", "\"step\": 1", 70,
                 "Високи, „frd“, „step“: трябва да е true или false, а не 1", &ventedText},
-        Problem{"StepMissing", "\n                \"step\": true,", "", 46,
+        Problem{"StepMissing", "\n                \"step\": true,", "", 67,
                 "Високи, „frd“: липсва „step“", &ventedText}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -73,9 +73,7 @@ TEST_F(ReadWholeFileTest, NeverWaitsOnAFifoSwappedIntoAFilesPlace)
     std::printf("%d reads found the fifo, in %d swaps\n", refused, swaps.load());
 }
 
-class ReplaceFileTest : public TempFolderTest
-{
-};
+using ReplaceFileTest = TempFolderTest;
 
 // A fifo nobody reads from is refused at once; one with a reader gets the
 // bytes, as a file would.

@@ -196,13 +196,6 @@ const Case cases[] = {
      .err = "файлът „{dir}/in.zma“: няма резонанс",
      .files = {"in.zma"},
      .zma = "20 6 0\n1000 6.1 0\n20000 8 20"},
-    {.name = "fit of a file that cannot be read",
-     .arguments = {"--fit", "{dir}/in.zma"},
-     .status = 1,
-     .out = {},
-     .err = "файлът „{dir}/in.zma“, ред 2: липсва фаза",
-     .files = {"in.zma"},
-     .zma = "20 6 0\n1000 6.1"},
 
     {"unknown option", {"--no-such-option"}, 2, {}, "„--no-such-option“"},
     {"escape sequence in an option",

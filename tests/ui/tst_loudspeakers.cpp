@@ -35,23 +35,16 @@ using Texts = std::array<std::string, 7>;
 // The woofer, midrange and tweeter of a three-way design, as typed.
 const Texts threeWay = {"500", "8", "500", "3000", "8", "3000", "8"};
 
-QString keyText(std::string_view key)
-{
-    return QString::fromLatin1(key.data(), qsizetype(key.size()));
-}
 // A group's fields by their keys, in the order of their tables.
-const QStringList fieldKeys = [] {
+template <typename Fields, typename Key> QStringList keysOf(const Fields& fields, Key key)
+{
     QStringList keys;
-    for (const DriverField& field : driverFields)
-        keys << keyText(field.key);
+    for (const auto& field : fields)
+        keys << QString::fromLatin1(std::invoke(key, field));
     return keys;
-}();
-const QStringList placeKeys = [] {
-    QStringList keys;
-    for (const PlaceField& place : placeFields)
-        keys << keyText(place.field.key);
-    return keys;
-}();
+}
+const QStringList fieldKeys = keysOf(driverFields, &DriverField::key);
+const QStringList placeKeys = keysOf(placeFields, [](const PlaceField& p) { return p.field.key; });
 const QStringList listeningKeys = {"baffle", "distance", "height"};
 // The coils' resistance, then the optimiser's aims as the window orders them.
 const QStringList aimKeys = {"level", "low", "high", "capacitors", "coils", "resistors"};
