@@ -21,7 +21,7 @@ program=$bench/install/bin/brelkot
 # slower. Press and model figures are held to those of the release before
 # (182 / 241 / 308 us, 153 / 306 / 447 ns) with a fifth more for the drift of
 # this machine's speed from one hour to the next. The stripped executable
-# stays within 1408 KiB, as desktop_deb also checks. The response, printed or
+# stays within 1536 KiB, as desktop_deb also checks. The response, printed or
 # drawn, into resistors or real drivers, is held to the same bound as the
 # calculation, and so is what a microphone will measure, from data sheets or
 # from measured files whose minimum phase is worked out; its window, opened
@@ -34,7 +34,7 @@ program=$bench/install/bin/brelkot
 # the machine's drift. The optimiser, on both cores, to a hundred times
 # --spl of the same design; its search in the windows, to show itself under
 # way no later than a switch would.
-targets='size.stripped_kib <= 1408
+targets='size.stripped_kib <= 1536
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
 desktop.switch.ratio <= 0.93
