@@ -5,6 +5,10 @@
 #include <QLineF>
 #include <QList>
 #include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -13,20 +17,61 @@ QColor qColour(Colour colour)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+// How far, in pixels, a point of a path may be from the straight line drawn
+// past it: less than antialiasing shows.
+constexpr double unseen = 0.2;
+
+double distanceTo(QPointF point, const QLineF& line)
+{
+    const QPointF along = line.p2() - line.p1();
+    const double squared = QPointF::dotProduct(along, along);
+    const double t =
+        squared > 0 ? std::clamp(QPointF::dotProduct(point - line.p1(), along) / squared, 0.0, 1.0)
+                    : 0;
+    const QPointF nearest = line.p1() + along * t;
+    return std::hypot(point.x() - nearest.x(), point.y() - nearest.y());
+}
+
+// The points that shape a path on the screen: a curve sampled every few
+// pixels is mostly straight at that scale, and each piece left out is one
+// the raster engine need not draw.
+QPolygonF shapingPoints(const Path& path)
+{
+    QPolygonF points;
+    for (const Point& point : path.points)
+        points << QPointF(point.x, point.y);
+    if (points.size() < 3)
+        return points;
+    QPolygonF kept{points.front()};
+    qsizetype anchor = 0;
+    for (qsizetype end = 2; end < points.size(); ++end) {
+        const QLineF chord(points[anchor], points[end]);
+        for (qsizetype k = anchor + 1; k < end; ++k) {
+            if (distanceTo(points[k], chord) > unseen) {
+                anchor = end - 1;
+                kept << points[anchor];
+                break;
+            }
+        }
+    }
+    kept << points.back();
+    return kept;
+}
+
 // A path as the straight pieces a solid pen draws: the raster engine draws a
 // wide line piece by piece several times faster than it strokes a whole
-// polyline, and the pieces of a curve sampled every few pixels meet without
-// a seam. A dashed path's pieces are its dashes, measured along the path as
-// a dashed pen measures them.
+// polyline, and the pieces of a curve meet without a seam. A dashed path's
+// pieces are its dashes, measured along the path as a dashed pen measures
+// them.
 QList<QLineF> pieces(const Path& path)
 {
     QList<QLineF> lines;
     const double dash = dashLength * path.width, gap = dashGap * path.width;
     bool inDash = true;
     double left = dash; // of the dash or gap under way
-    for (std::size_t i = 1; i < path.points.size(); ++i) {
-        const QPointF from(path.points[i - 1].x, path.points[i - 1].y);
-        const QPointF to(path.points[i].x, path.points[i].y);
+    const QPolygonF points = shapingPoints(path);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF from = points[i - 1], to = points[i];
         if (!path.dashed) {
             lines << QLineF(from, to);
             continue;

@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -160,6 +162,7 @@ private slots:
     void sumAndNetlistAreSavedWholeOrNotAtAll();
     void saveDialogWritesTheKindChosen_data();
     void saveDialogWritesTheKindChosen();
+    void curvesArePaintedWithTheirPeaksAndDashes();
 };
 
 void SoundView::initTestCase()
@@ -610,6 +613,27 @@ void SoundView::saveDialogWritesTheKindChosen()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith(starts));
     QCOMPARE(watcher.texts(), QStringList());
+}
+
+// A black line 2 pixels wide along y = 10 at a point a pixel, dashed: 8
+// pixels on, 6 off; and a solid one whose peak, one point, reaches y = 2.
+void SoundView::curvesArePaintedWithTheirPeaksAndDashes()
+{
+    Drawing drawing{60, 20, {}, {{}, {}}, {}, {}, {}};
+    for (double x = 0; x <= 60; ++x) {
+        drawing.paths[0].points.push_back({x, 10});
+        drawing.paths[1].points.push_back({x, x == 40 ? 2.0 : 16.0});
+    }
+    drawing.paths[0].width = drawing.paths[1].width = 2;
+    drawing.paths[0].dashed = true;
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintDrawing(painter, drawing);
+    painter.end();
+    for (int x : {1, 6, 9, 12, 15, 20, 23, 26})
+        QCOMPARE(qGray(image.pixel(x, 10)) < 128, (x % 14) < 8);
+    QVERIFY(qGray(image.pixel(40, 4)) < 128);
 }
 
 QTEST_MAIN(SoundView)
