@@ -619,13 +619,13 @@ void SoundView::saveDialogWritesTheKindChosen()
 // pixels on, 6 off; and a solid one whose peak, one point, reaches y = 2.
 void SoundView::curvesArePaintedWithTheirPeaksAndDashes()
 {
-    Drawing drawing{60, 20, {}, {{}, {}}, {}, {}, {}};
+    Drawing drawing{
+        60, 20, {}, {{.points = {}, .width = 2, .dashed = true}, {.points = {}, .width = 2}},
+        {}, {}, {}};
     for (double x = 0; x <= 60; ++x) {
         drawing.paths[0].points.push_back({x, 10});
         drawing.paths[1].points.push_back({x, x == 40 ? 2.0 : 16.0});
     }
-    drawing.paths[0].width = drawing.paths[1].width = 2;
-    drawing.paths[0].dashed = true;
     QImage image(60, 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
