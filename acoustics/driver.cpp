@@ -18,7 +18,7 @@ std::vector<DriverRule> brokenRules(const DriverParameters& driver)
         broken.push_back(DriverRule::ResonanceWhole);
     if ((driver.r2 || driver.l2) && !driver.hasLossyCoil())
         broken.push_back(DriverRule::LossyCoilWhole);
-    else if (driver.hasLossyCoil() && !(driver.le && *driver.le > 0))
+    else if (driver.hasLossyCoil() && !driver.hasInductance())
         broken.push_back(DriverRule::LossyCoilWithInductance);
     const std::vector<DriverRule> box = boxRules(driver);
     broken.insert(broken.end(), box.begin(), box.end());
@@ -29,7 +29,7 @@ DriverParameters keptByRules(DriverParameters driver)
 {
     if (!driver.hasResonance())
         driver.fs.reset(), driver.qes.reset(), driver.qms.reset();
-    if (!driver.hasLossyCoil() || !(driver.le && *driver.le > 0))
+    if (!driver.hasLossyCoil() || !driver.hasInductance())
         driver.r2.reset(), driver.l2.reset();
     return keptBox(driver);
 }

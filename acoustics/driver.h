@@ -69,8 +69,10 @@ struct DriverParameters
     // Vas and Vb, which only together describe a box, and only of a
     // resonance.
     bool hasBox() const { return vas && vb; }
+    // Le above 0: a coil whose inductance shows.
+    bool hasInductance() const { return le && *le > 0; }
     // R2 and L2, which only together describe a coil's losses, and only of a
-    // coil with Le above 0.
+    // coil with its inductance.
     bool hasLossyCoil() const { return r2 && l2; }
 };
 

@@ -35,7 +35,7 @@ std::optional<double> referenceSensitivity(const Crossover& crossover, const Val
 
 bool takesZobel(const DriverParameters& driver)
 {
-    return driver.re && driver.le && *driver.le > 0;
+    return driver.re && driver.hasInductance();
 }
 
 bool takesNotch(const DriverParameters& driver)

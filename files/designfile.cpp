@@ -91,6 +91,16 @@ void writeListening(JsonWriter& out, const Listening& listening)
     out.close();
 }
 
+// The member "series": a series' name, or null for none.
+void writeSeries(JsonWriter& out, std::optional<Series> series)
+{
+    out.member("series");
+    if (series)
+        appendJsonString(out.text, name(*series));
+    else
+        out.text += "null";
+}
+
 // A list of numbers on one line.
 std::string numbersText(const std::vector<double>& numbers)
 {
@@ -129,11 +139,7 @@ void writeChoice(JsonWriter& out, const Design& design)
     }
     const PartsChoice& parts = design.choice->parts;
     out.open();
-    out.member("series");
-    if (parts.series)
-        appendJsonString(out.text, name(*parts.series));
-    else
-        out.text += "null";
+    writeSeries(out, parts.series);
     out.member("stopped");
     out.text += design.choice->stopped ? "true" : "false";
     out.member("parts");
@@ -711,11 +717,7 @@ std::string designText(const Design& design)
     }
     out.close();
 
-    out.member("series");
-    if (design.series)
-        appendJsonString(out.text, name(*design.series));
-    else
-        out.text += "null";
+    writeSeries(out, design.series);
 
     out.member("networks");
     out.open();

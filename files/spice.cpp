@@ -344,7 +344,7 @@ void Netlist::loudspeaker(Group group, const Values& inputs, const std::optional
     // moving system in its box down to ground, each where the data sheet
     // gives it.
     const DriverParameters& d = driver->parameters;
-    const bool coil = d.le && *d.le > 0, losses = d.hasLossyCoil(), resonance = d.hasResonance();
+    const bool coil = d.hasInductance(), losses = d.hasLossyCoil(), resonance = d.hasResonance();
     const auto next = [&](bool more, const char* node) {
         return more ? terminal + node : std::string("0");
     };

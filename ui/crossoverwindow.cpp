@@ -31,6 +31,20 @@ Repeated repeatedBy(const DriverSet* drivers, bool sound)
     return {drivers->measuredPaths(), drivers->responsePaths(), sound, {}, drivers->opened()};
 }
 
+// An action of the window's context menu, its shortcut taken anywhere in
+// the window.
+template <typename Slot>
+QAction* addWindowAction(CrossoverWindow* window, const QString& text, const QKeySequence& keys,
+                         Slot slot)
+{
+    auto* action = new QAction(text, window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(action, &QAction::triggered, window, slot);
+    window->addAction(action);
+    return action;
+}
+
 } // namespace
 
 CrossoverWindow::CrossoverWindow(QWidget* parent) : QWidget(parent) {}
@@ -57,42 +71,27 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
 
     // Ctrl+C anywhere in the window but in an entry box with a selection,
     // and the context menu outside the entry boxes, which keep their own.
-    m_copyResults = new QAction(QStringLiteral("Копирай резултатите"), this);
-    m_copyResults->setShortcut(QKeySequence::Copy);
-    m_copyResults->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_copyResults = addWindowAction(this, QStringLiteral("Копирай резултатите"), QKeySequence::Copy,
+                                    &CrossoverWindow::copyResults);
     m_copyResults->setEnabled(false);
-    connect(m_copyResults, &QAction::triggered, this, &CrossoverWindow::copyResults);
-    addAction(m_copyResults);
-    m_showResponse = new QAction(QStringLiteral("Честотна характеристика"), this);
-    m_showResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_showResponse->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_showResponse =
+        addWindowAction(this, QStringLiteral("Честотна характеристика"),
+                        QKeySequence(Qt::CTRL | Qt::Key_R), &CrossoverWindow::showResponse);
     m_showResponse->setEnabled(false);
-    connect(m_showResponse, &QAction::triggered, this, &CrossoverWindow::showResponse);
-    addAction(m_showResponse);
-    m_chooseParts = new QAction(QStringLiteral("Избери частите"), this);
-    m_chooseParts->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_chooseParts->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_chooseParts =
+        addWindowAction(this, QStringLiteral("Избери частите"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                        &CrossoverWindow::chooseParts);
     m_chooseParts->setEnabled(false);
-    connect(m_chooseParts, &QAction::triggered, this, &CrossoverWindow::chooseParts);
-    addAction(m_chooseParts);
-    m_showDrivers = new QAction(QStringLiteral("Високоговорители…"), this);
-    m_showDrivers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_showDrivers->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_showDrivers, &QAction::triggered, this, &CrossoverWindow::driversRequested);
-    addAction(m_showDrivers);
+    m_showDrivers =
+        addWindowAction(this, QStringLiteral("Високоговорители…"),
+                        QKeySequence(Qt::CTRL | Qt::Key_L), &CrossoverWindow::driversRequested);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    m_saveDesign = new QAction(QStringLiteral("Запази проекта…"), this);
-    m_saveDesign->setShortcut(QKeySequence::Save);
-    m_saveDesign->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_saveDesign, &QAction::triggered, this, &CrossoverWindow::saveDesignRequested);
-    addAction(m_saveDesign);
-    m_openDesign = new QAction(QStringLiteral("Отвори проект…"), this);
-    m_openDesign->setShortcut(QKeySequence::Open);
-    m_openDesign->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_openDesign, &QAction::triggered, this, &CrossoverWindow::openDesignRequested);
-    addAction(m_openDesign);
+    m_saveDesign = addWindowAction(this, QStringLiteral("Запази проекта…"), QKeySequence::Save,
+                                   &CrossoverWindow::saveDesignRequested);
+    m_openDesign = addWindowAction(this, QStringLiteral("Отвори проект…"), QKeySequence::Open,
+                                   &CrossoverWindow::openDesignRequested);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QLineEdit* entry : m_controls.inputs)
         entry->installEventFilter(this);
