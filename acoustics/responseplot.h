@@ -92,8 +92,14 @@ ResponsePlot soundPlot(const CrossoverDesign& design, const PartsChoice& parts, 
                        const Optimised* figures = nullptr);
 
 // A choice's figures in words: "отклонение 2.09 dB, с най-близките части
-// 3.39 dB, разсейване 2.12 dB", and that its search was stopped.
+// 3.39 dB, разсейване 2.12 dB, товар най-малко 2.71 Ом при 477 Hz", and
+// that its search was stopped.
 std::string choiceText(const Optimised& figures);
+
+// That no choice of `series` keeps the load at or above `least` ohms, and
+// how low the nearest parts take it.
+std::string loadBelowText(const LoadBelowLeast& below, double least, Series series,
+                          std::string_view separator);
 
 // How far the sum strays from the power sum, in words: "се отклонява от
 // сумата на мощностите с най-много 2.4 dB при 3150 Hz".
