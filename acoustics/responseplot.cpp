@@ -464,7 +464,8 @@ std::string responseDescription(const ResponsePlot& plot)
         description += " Сумата " + strayText(*plot.stray) + '.';
     if (plot.figures)
         description += " Избраните части: " + choiceText(*plot.figures) + '.';
-    if (plot.loadMinimum)
+    // A choice's figures tell its load already.
+    if (plot.loadMinimum && !plot.figures)
         description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     return description;
 }

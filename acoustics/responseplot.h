@@ -116,8 +116,8 @@ std::string responseSummary(const ResponsePlot& plot);
 
 // The smallest load in words: "минимум 3.21 Ом при 180 Hz".
 std::string loadMinimumText(const LoadMinimum& minimum);
-// What the plot shows, in words: every group's summary and, with the load,
-// its minimum.
+// What the plot shows, in words: every group's summary, a choice's figures
+// and, with the load, its minimum, which a choice's figures give.
 std::string responseDescription(const ResponsePlot& plot);
 
 // The plot laid out on a canvas of `width` x `height` pixels: the axes from
