@@ -236,7 +236,7 @@ shows_frd "$drivers" ||
     fail "the drivers window shows no response file's line after loading it"
 for entry in "250 200" "610 2.5" "1030 950"; do # the baffle, the listener's distance and height
     read -r ex text <<<"$entry"
-    click_above_bottom "$drivers" "$ex" 208
+    click_above_bottom "$drivers" "$ex" 236
     sleep 0.3
     xdotool type --delay 20 "$text"
 done
