@@ -159,6 +159,7 @@ std::vector<Bought> valuesToBuy(double value, Series series);
 // buy or a network's part no nearest part, or no double holds it: those
 // parts, named. With a `watch`, it reports and may be stopped; stopped, it
 // gives the best choice found so far. With a least load, only choices that
-// keep to it are taken; where it finds none, it says so.
+// keep to it are taken, the nearest parts too; where it finds none, it
+// says so.
 std::variant<Optimised, MissingParts, LoadBelowLeast>
 optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch = nullptr);
