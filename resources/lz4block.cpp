@@ -28,6 +28,19 @@ std::optional<std::size_t> readLength(std::span<const unsigned char> in, std::si
     return length;
 }
 
+// Most literals and matches are a few pixels long: where there is room,
+// a whole `wide` bytes are copied in one fixed move, and the bytes past `n`,
+// written too, are written again by what follows.
+constexpr std::size_t wide = 16;
+
+void copy(unsigned char* to, const unsigned char* from, std::size_t n, std::size_t room)
+{
+    if (n <= wide && room >= wide)
+        std::memcpy(to, from, wide);
+    else
+        std::memcpy(to, from, n);
+}
+
 } // namespace
 
 bool unpackLz4Block(std::span<const unsigned char> in, std::span<unsigned char> out)
@@ -39,7 +52,8 @@ bool unpackLz4Block(std::span<const unsigned char> in, std::span<unsigned char> 
         const std::optional<std::size_t> literals = readLength(in, from, token >> 4, out.size());
         if (!literals || *literals > in.size() - from || *literals > out.size() - to)
             return false;
-        std::memcpy(out.data() + to, in.data() + from, *literals);
+        copy(out.data() + to, in.data() + from, *literals,
+             std::min(in.size() - from, out.size() - to));
         from += *literals;
         to += *literals;
         // The last sequence is its literals alone.
@@ -58,6 +72,11 @@ bool unpackLz4Block(std::span<const unsigned char> in, std::span<unsigned char> 
         // copy may take twice as many as the one before.
         const std::size_t start = to - offset;
         std::size_t left = *extra + minimumMatch;
+        if (offset >= wide && left <= wide) {
+            copy(out.data() + to, out.data() + start, left, std::min(offset, out.size() - to));
+            to += left;
+            left = 0;
+        }
         while (left > 0) {
             const std::size_t n = std::min(left, to - start);
             std::memcpy(out.data() + to, out.data() + start, n);
