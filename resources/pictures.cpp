@@ -1,8 +1,7 @@
 #include "pictures.h"
 
+#include "lz4block.h"
 #include "picturepixels.h"
-
-#include <lz4.h>
 
 extern const PackedRaster brelkot_window_icon_16;
 extern const PackedRaster brelkot_window_icon_32;
@@ -16,10 +15,8 @@ namespace {
 QImage unpack(const PackedRaster& raster, QImage::Format format)
 {
     QImage image(raster.width, raster.height, format);
-    const auto size = int(image.sizeInBytes());
-    if (image.isNull() ||
-        LZ4_decompress_safe(reinterpret_cast<const char*>(raster.data),
-                            reinterpret_cast<char*>(image.bits()), raster.size, size) != size)
+    if (image.isNull() || !unpackLz4Block({raster.data, std::size_t(raster.size)},
+                                          {image.bits(), std::size_t(image.sizeInBytes())}))
         return {};
     return image;
 }

@@ -3,7 +3,7 @@
 # until it idles with its window shown, in a desktop session (a session bus
 # with the accessibility bus launcher on it) on an Xvfb server of its own; for
 # a program that unpacks pictures, what the unpacking took on its own line
-# (LZ4_decompress_safe with all it calls). One run each: the count does not
+# (unpackLz4Block with all it calls). One run each: the count does not
 # depend on the machine's load.
 #   usage: callgrind.sh NAME PROGRAM [NAME PROGRAM]...
 # Prints desktop.callgrind.NAME_minstr for each, and
@@ -43,7 +43,7 @@ cpu_ticks() { # pid
 # What a function took with all it calls, in millions; nothing if it never ran.
 inclusive() { # file function
     callgrind_annotate --auto=no --inclusive=yes --threshold=100 "$1" |
-        awk -v f=":$2( |$)" '$0 ~ f { gsub(",", "", $1); n += $1; found = 1 }
+        awk -v f=":$2( |[(]|$)" '$0 ~ f { gsub(",", "", $1); n += $1; found = 1 }
             END { if (found) printf "%.2f", n / 1e6 }'
 }
 
@@ -74,6 +74,6 @@ while [ $# -ge 2 ]; do
     total=$(callgrind_annotate "$main" |
         awk '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "%.2f", $1 / 1e6 }')
     printf 'desktop.callgrind.%s_minstr\t%s\tM\n' "$name" "$total"
-    unpacking=$(inclusive "$main" LZ4_decompress_safe)
+    unpacking=$(inclusive "$main" unpackLz4Block)
     [ -z "$unpacking" ] || printf 'desktop.callgrind.%s_unpacking_minstr\t%s\tM\n' "$name" "$unpacking"
 done

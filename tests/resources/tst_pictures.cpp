@@ -1,6 +1,7 @@
 // The window pictures and the window icon as the program carries them in
 // brelkot_resources, and the icons installed beside it.
 
+#include "lz4block.h"
 #include "pictures.h"
 
 #include <QHash>
@@ -54,6 +55,8 @@ private slots:
     void picture();
     void windowIcon_data();
     void windowIcon();
+    void packedBlock_data();
+    void packedBlock();
 };
 
 void TestPictures::picture_data()
@@ -184,6 +187,40 @@ void TestPictures::windowIcon()
             soft += a > 0 && a < 128;
         }
     QVERIFY2(soft >= size / 2, "no soft shadow");
+}
+
+// The block reader on blocks made by hand, whole and broken; a broken one
+// yields nothing rather than a read or write past either end.
+void TestPictures::packedBlock_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("unpacked");
+    QTest::addColumn<int>("size");
+    const QByteArray abc("abcdefghijklmnop");
+    QTest::newRow("literals") << QByteArray("\x30xyz") << QByteArray("xyz") << 3;
+    QTest::newRow("run") << QByteArray("\x11x\x01\0\0", 5) << QByteArray("xxxxxx") << 6;
+    // Sixteen literals, four back sixteen, sixteen literals: each copied
+    // sixteen bytes wide.
+    const QByteArray wide = "\xf0\x01" + abc + QByteArray("\x10\0\xf0\x01", 4) + abc;
+    QTest::newRow("wide") << wide << abc + abc.left(4) + abc << 36;
+    QTest::newRow("cut") << QByteArray("\x30xy") << QByteArray() << 3;
+    QTest::newRow("before start") << QByteArray("\x10x\x02\0\0", 5) << QByteArray() << 6;
+    QTest::newRow("short") << QByteArray("\x20xy") << QByteArray() << 3;
+    QTest::newRow("long") << QByteArray("\x30xyz") << QByteArray() << 2;
+}
+
+void TestPictures::packedBlock()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, unpacked);
+    QFETCH(int, size);
+    QByteArray out(size, '\0');
+    const bool whole = unpackLz4Block(
+        {reinterpret_cast<const unsigned char*>(block.constData()), std::size_t(block.size())},
+        {reinterpret_cast<unsigned char*>(out.data()), std::size_t(size)});
+    QCOMPARE(whole, !unpacked.isNull());
+    if (whole)
+        QCOMPARE(out, unpacked);
 }
 
 int main(int argc, char* argv[])
