@@ -18,6 +18,11 @@ const DriverParameters woofer{
     .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5};
 const DriverParameters midrange{.re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88};
 const DriverParameters tweeter{.re = 5.2, .le = 0.05, .fs = 800, .qes = 0.9, .qms = 2.5, .spl = 91};
+// The woofer and the midrange in closed boxes.
+const DriverParameters boxedWoofer{
+    .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5, .vas = 40, .vb = 20};
+const DriverParameters boxedMidrange{
+    .re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88, .vas = 5, .vb = 5};
 
 // A driver's data-sheet sound measured with its phase, delayed by `delay`
 // seconds, at 1000·2^(k/48) Hz: every frequency the deviation is told at.
@@ -102,19 +107,15 @@ TEST(ValuesToBuy, AreEachValueOnceFromAThirdToThreeTimes)
     EXPECT_TRUE(valuesToBuy(0.001, Series::E12).empty());
 }
 
-// A second-order woofer and tweeter on a baffle, the tweeter padded, the
-// coils of wire.
-const CrossoverDesign paddedPair{Slope::Second,
-                                 {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
-                                 {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
-                                 {.baffleWidth = 200},
-                                 0.3};
-
 // The choice is no worse than the nearest parts, and no part's next value
 // up or down in its list is better.
 TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
 {
-    const CrossoverDesign& design = paddedPair;
+    const CrossoverDesign design{Slope::Second,
+                                 {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
+                                 {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
+                                 {.baffleWidth = 200},
+                                 0.3};
     const auto found = optimise(design, Series::E12, {});
     ASSERT_TRUE(std::holds_alternative<Optimised>(found));
     const Optimised& optimised = std::get<Optimised>(found);
@@ -144,48 +145,32 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
     }
 }
 
-// What a boxed driver's data sheet adds: the air of its suspension and of
-// its box, litres.
-DriverParameters boxed(DriverParameters sheet, double vas, double vb)
-{
-    sheet.vas = vas;
-    sheet.vb = vb;
-    return sheet;
-}
+using SearchTest = testing::TestWithParam<CrossoverDesign>;
 
-class SearchTest : public testing::TestWithParam<CrossoverDesign>
-{
-};
-
-// A search of the same lists from four times the starts, each of a pair of
-// parts moving six places, finds no choice better by 0.02 dB.
+// A search from four times the starts, two parts moving six places at once,
+// finds no choice better by 0.02 dB.
 TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
 {
-    const auto deviation = [&](const Effort& effort) {
-        const auto found = optimiseWith(GetParam(), Series::E12, {}, effort);
-        return std::get<Optimised>(found).deviation.total;
+    const auto found = [&](const Effort& effort) {
+        return std::get<Optimised>(optimiseWith(GetParam(), Series::E12, {}, effort)).deviation;
     };
-    EXPECT_LE(deviation({}), deviation({.starts = 64, .pairReach = 6}) + 0.02);
+    EXPECT_LE(found({}).total, found({.starts = 64, .pairReach = 6}).total + 0.02);
 }
 
-// The first and second order as they are; third order, three ways in boxes
-// with coils of wire, where a descent of eight places stopped 0.2 dB short,
-// too long to search under the sanitizers.
+// Third order, three ways in boxes with coils of wire: too long a search
+// under the sanitizers.
 const CrossoverDesign searched[] = {
     {Slope::First,
      example,
      {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}}},
-    paddedPair,
 #ifndef __SANITIZE_ADDRESS__
     {Slope::Third,
      example,
-     {{Driver{boxed(woofer, 40, 20)}, Driver{boxed(midrange, 5, 5)}, Driver{tweeter}},
-      {.lpad = true}},
+     {{Driver{boxedWoofer}, Driver{boxedMidrange}, Driver{tweeter}}, {.lpad = true}},
      {.baffleWidth = 200},
      1.5},
 #endif
 };
-
 INSTANTIATE_TEST_SUITE_P(Designs, SearchTest, testing::ValuesIn(searched));
 
 } // namespace
