@@ -394,8 +394,12 @@ std::size_t nearestOption(const Variable& variable, double logValue)
 std::pair<std::size_t, std::size_t> around(const Variable& variable, std::size_t at,
                                            std::size_t reach)
 {
-    return {at > reach ? at - reach : 0, std::min(variable.options.size() - 1, at + reach)};
+    const std::size_t last = variable.options.size() - 1;
+    return {at > reach ? at - reach : 0, last - at > reach ? at + reach : last};
 }
+
+// A reach that takes in every option of a list.
+constexpr std::size_t everywhere = std::numeric_limits<std::size_t>::max();
 
 // From `choice` down, one part at a time: each part takes the best of the
 // options within `reach` places of its own, until none is better. Ends
@@ -714,13 +718,15 @@ std::vector<Variable> variablesOf(const Evaluation& exact, Series series, double
 // The searches: down from `nearest`, and down from the continuous search's
 // best from the exact values and from points drawn around them, half of
 // them within a quarter of each value and half within twice it; then the
-// best of all, the first on a tie, two parts at a time and one at a time
-// until neither is better. Each search that ends says so to `watch`;
-// stopped, the best found so far.
+// best of all, the first on a tie, one part at a time over its whole list
+// and two parts at a time until neither is better: a part's better value
+// may lie far along its list, beyond where the rounding left it. Each
+// search that ends says so to `watch`; stopped, the best found so far.
 Found search(const Problem& problem, const std::vector<Variable>& variables, const Choice& nearest,
-             double coilResistance, Watch& watch)
+             double coilResistance, const Effort& effort, Watch& watch)
 {
-    constexpr std::size_t searches = 16, reach = 8, pairReach = 2;
+    constexpr std::size_t reach = 8;
+    const std::size_t searches = effort.starts;
     std::vector<std::vector<double>> starts(searches);
     std::mt19937_64 draws(1);
     for (std::size_t s = 0; s < searches; ++s) {
@@ -758,9 +764,9 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
     for (double before = std::numeric_limits<double>::infinity();
          best.total < before && !watch.stop;) {
         before = best.total;
-        best = descend(problem, variables,
-                       inPairs(problem, variables, best.choice, pairReach, watch.stop).choice,
-                       reach, watch.stop);
+        best = inPairs(problem, variables,
+                       descend(problem, variables, best.choice, everywhere, watch.stop).choice,
+                       effort.pairReach, watch.stop);
     }
     report(best.total);
     return best;
@@ -770,6 +776,14 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
 
 std::variant<Optimised, MissingParts, LoadBelowLeast>
 optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch)
+{
+    return optimiseWith(design, series, aims, Effort{}, watch);
+}
+
+std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const CrossoverDesign& design,
+                                                                   Series series, const Aims& aims,
+                                                                   const Effort& effort,
+                                                                   Watch* watch)
 {
     // The parts to choose and the values each may take, from the exact
     // values; the networks' other parts must have their nearest.
@@ -804,7 +818,8 @@ optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* 
     const Problem problem(started, aims);
     Watch unwatched;
     Watch& watched = watch ? *watch : unwatched;
-    const Found best = search(problem, variables, fromNearest, design.coilResistance, watched);
+    const Found best =
+        search(problem, variables, fromNearest, design.coilResistance, effort, watched);
     if (best.total >= shortLoad)
         return LoadBelowLeast{loadMinimum(nearest.response())};
 

@@ -153,8 +153,9 @@ std::vector<Bought> valuesToBuy(double value, Series series);
 
 // Chooses the parts of `design` among the values to buy of `series` so
 // that what a microphone will measure comes as near its intent as they
-// allow: no choice of the nearest parts is better, and no part's next
-// larger or smaller value is. Uses every core; the choice is the same
+// allow: no choice of the nearest parts is better, no other value of any
+// part's list is, and no two parts' values within two places of theirs
+// are. Uses every core; the choice is the same
 // whatever their number. Nothing is chosen where a part has no value to
 // buy or a network's part no nearest part, or no double holds it: those
 // parts, named. With a `watch`, it reports and may be stopped; stopped, it
@@ -163,3 +164,18 @@ std::vector<Bought> valuesToBuy(double value, Series series);
 // says so.
 std::variant<Optimised, MissingParts, LoadBelowLeast>
 optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch = nullptr);
+
+// How hard a search tries: the continuous searches it descends from, and
+// how many places along its list each part of a pair moves at once.
+struct Effort
+{
+    std::size_t starts = 16;
+    std::size_t pairReach = 2;
+};
+
+// optimise() as hard as `effort` says: a heavier search of the same lists
+// tells how near optimise()'s choice comes to the best one.
+std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const CrossoverDesign& design,
+                                                                   Series series, const Aims& aims,
+                                                                   const Effort& effort,
+                                                                   Watch* watch = nullptr);

@@ -19,6 +19,11 @@ const DriverParameters woofer{
     .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5};
 const DriverParameters midrange{.re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88};
 const DriverParameters tweeter{.re = 5.2, .le = 0.05, .fs = 800, .qes = 0.9, .qms = 2.5, .spl = 91};
+// The woofer and the midrange in closed boxes.
+const DriverParameters boxedWoofer{
+    .re = 5.6, .le = 0.42, .fs = 38, .qes = 0.39, .qms = 3.1, .spl = 87.5, .vas = 40, .vb = 20};
+const DriverParameters boxedMidrange{
+    .re = 5.8, .le = 0.3, .fs = 60, .qes = 0.5, .qms = 4, .spl = 88, .vas = 5, .vb = 5};
 
 // A driver's data-sheet sound measured with its phase, delayed by `delay`
 // seconds, at 1000·2^(k/48) Hz: every frequency the deviation is told at.
@@ -166,5 +171,33 @@ TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
     EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms, nearest.ohms);
     EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.frequency, nearest.frequency);
 }
+
+using SearchTest = testing::TestWithParam<CrossoverDesign>;
+
+// A search from four times the starts, two parts moving six places at once,
+// finds no choice better by 0.02 dB.
+TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
+{
+    const auto found = [&](const Effort& effort) {
+        return std::get<Optimised>(optimiseWith(GetParam(), Series::E12, {}, effort)).deviation;
+    };
+    EXPECT_LE(found({}).total, found({.starts = 64, .pairReach = 6}).total + 0.02);
+}
+
+// Third order, three ways in boxes with coils of wire: too long a search
+// under the sanitizers.
+const CrossoverDesign searched[] = {
+    {Slope::First,
+     example,
+     {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}}},
+#ifndef __SANITIZE_ADDRESS__
+    {Slope::Third,
+     example,
+     {{Driver{boxedWoofer}, Driver{boxedMidrange}, Driver{tweeter}}, {.lpad = true}},
+     {.baffleWidth = 200},
+     1.5},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Designs, SearchTest, testing::ValuesIn(searched));
 
 } // namespace
