@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -86,6 +88,7 @@ struct Row
     // The drivers as the circuit is to model them, where not as given.
     const Drivers* modelled = nullptr;
     double coilResistance = 0;
+    bool pairs = false; // each component bought as two parts of half its value
     // A line break or an .end in it would change the circuit if it reached
     // a line of its own.
     std::string commandLine = "brelkot --slope 12\nR_extra in 0 1\n.end";
@@ -115,12 +118,19 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     const Row& row = GetParam();
     const CrossoverDesign design{
         row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
-    const auto netlist = spiceNetlist(Evaluation(design, {row.series, {}}), row.commandLine);
+    PartsChoice parts{row.series, {}};
+    const Evaluation exact(design, parts);
+    for (const ComponentValue& component : exact.components()) {
+        const std::int64_t whole = std::llround(component.value * 1000);
+        if (row.pairs)
+            parts.chosen[component.order] = {whole / 2, whole - whole / 2};
+    }
+    const auto netlist = spiceNetlist(Evaluation(design, parts), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
     CrossoverDesign modelled = design;
     if (row.modelled)
         modelled.loudspeakers.drivers = *row.modelled;
-    const Evaluation model(modelled, {row.series, {}});
+    const Evaluation model(modelled, parts);
     const Response& response = model.response();
     ASSERT_EQ(response.groups().size(), 3u);
 
@@ -131,6 +141,17 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     for (Group group : response.groups())
         vectors += " v(" + nodeOf(group) + ")";
     std::string text = std::get<std::string>(netlist);
+    // SPICE reads names without regard to case: no two may differ only in it.
+    std::map<std::string, std::string> names; // lower case to as written
+    std::istringstream lines(text);
+    for (std::string line, name; std::getline(lines, line);) {
+        for (std::istringstream words(line.starts_with('*') ? "" : line); words >> name;) {
+            std::string lower = name;
+            for (char& c : lower)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(names.emplace(lower, name).first->second, name) << line;
+        }
+    }
     const std::string end = ".end\n";
     ASSERT_TRUE(text.ends_with(end));
     text.insert(text.size() - end.size(), ".control\nrun\nset wr_singlescale\noption numdgt=16\n"
@@ -199,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
             .drivers = dataSheets,
             .networks = {.zobel = true, .lpad = true},
             .series = Series::E12,
-            .coilResistance = 0.5}),
+            .coilResistance = 0.5},
+        Row{"PairsFirstOrder", Slope::First, lossyCoils, all, Series::E12, nullptr, 0.5, true},
+        Row{"PairsSecondOrder", Slope::Second, lossyCoils, all, Series::E12, nullptr, 0.5, true},
+        Row{"PairsThirdOrder", Slope::Third, lossyCoils, all, Series::E12, nullptr, 0.5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Unwritable
