@@ -119,7 +119,9 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
-    QVERIFY(named<QLabel>(drivers, "ChoiceLine")->text().contains("отклонение"));
+    QVERIFY(named<QLabel>(drivers, "ChoiceLine")
+                ->text()
+                .contains(QRegularExpression("отклонение .*, товар най-малко [0-9.]+ Ом при")));
 
     // Saved for other tools, the netlist is of the parts chosen.
     QTemporaryDir dir;
