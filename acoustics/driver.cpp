@@ -105,7 +105,14 @@ std::optional<double> driverNumber(std::string_view digits)
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (end != digits.data() + digits.size())
         return std::nullopt;
-    return error == std::errc() ? value : std::numeric_limits<double>::infinity();
+    if (error == std::errc())
+        return value;
+    // Beyond a double: too large, or with only zeros before its point too
+    // near 0, and then 0 as a design file takes it.
+    const std::string_view whole = digits.substr(0, digits.find('.'));
+    return std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; })
+               ? 0
+               : std::numeric_limits<double>::infinity();
 }
 
 std::string driverNumberText(double value)

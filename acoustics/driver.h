@@ -148,7 +148,7 @@ inline constexpr std::array<PlaceField, 6> placeFields = {{
 
 // A data-sheet number as typed: digits with at most one decimal point, no
 // sign or exponent. A number of thousands of digits is infinite, out of
-// every range.
+// every range; one nearer 0 than any double is 0.
 std::optional<double> driverNumber(std::string_view text);
 // The shortest such text that reads back as the same number.
 std::string driverNumberText(double value);

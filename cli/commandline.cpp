@@ -107,8 +107,9 @@ const char usage[] = R"(Употреба: brelkot
   --optimise          вместо най-близките части избира от реда (E12, ако не е
                       даден --series) тези, с които микрофонът ще измери
                       най-близо до замисъла
-  --target-level DB   нивото на всяка група в лентата ѝ, от 0 до 150 dB (иначе
-                      това на най-слабата група) (за --optimise, с нива)
+  --target-level DB   нивото на всяка група в лентата ѝ, от 0 до 150 dB и до
+                      40 dB от това на най-слабата група (иначе то) (за
+                      --optimise, с нива)
   --band F1,F2        лентата в Hz, от 10 до 40000, в която се мери
                       отклонението (иначе от fc/8 до 8·fc) (за --optimise)
   --tolerance C,L,R   допуски в проценти на кондензаторите, бобините и
@@ -768,6 +769,31 @@ Loudspeakers loudspeakersOf(const Request& request, const Design& file,
     return loudspeakers;
 }
 
+// The deviation is told at 1000·2^(k/24) Hz in the band: one given, or the
+// one the crossover frequencies span.
+void requireFrequencies(const Aims& aims, const Crossover& crossover, const Values& values)
+{
+    if (!deviationFrequencies(aims.band.value_or(deviationBand(crossover, values))).empty())
+        return;
+    if (aims.band)
+        throw UsageProblem{"--optimise: в честотната лента няма честота 1000·2^(k/24) Hz"};
+    throw UsageProblem{"--optimise: честотите на разделяне не оставят честота за отклонението: то "
+                       "се мери на 1000·2^(k/24) Hz от 1/8 от най-ниската до 8 пъти най-високата "
+                       "от тях и от 20 Hz до 20 kHz"};
+}
+
+// A target level within 40 dB of the groups' own: the deviation weighs each
+// error by the pressures over the target's, and far below them runs to
+// millions of dB.
+void requireReachableLevel(std::string_view text, double level, std::optional<double> reference)
+{
+    if (reference && std::fabs(level - *reference) > 40) {
+        throw UsageProblem{"--target-level: DB трябва да е до 40 dB от нивото на най-слабата "
+                           "група, " +
+                           oneDecimalText(*reference, ".") + " dB, а не " + quotedText(text)};
+    }
+}
+
 // The command of the request on the design `file`: every mistake in the
 // options as a UsageProblem, then the measured files read; a file that
 // cannot be read is named in `problem` and gives nothing.
@@ -793,13 +819,16 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
             ? optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false)
             : file.coilResistance;
     command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
-    if (command.aims &&
-        deviationFrequencies(command.aims->band.value_or(deviationBand(crossover, design.values)))
-            .empty())
-        throw UsageProblem{"--optimise: в честотната лента няма честота 1000·2^(k/24) Hz"};
+    if (command.aims)
+        requireFrequencies(*command.aims, crossover, design.values);
     design.loudspeakers = loudspeakersOf(request, file, given, problem);
     if (!problem.empty())
         return std::nullopt;
+    if (request.targetLevel) {
+        requireReachableLevel(
+            *request.targetLevel, *command.aims->targetLevel,
+            referenceSensitivity(crossover, design.values, design.loudspeakers.drivers));
+    }
     // The parts the file keeps were chosen for its design in their series:
     // an option that changes either leaves the nearest parts.
     if (file.choice && !request.optimise &&

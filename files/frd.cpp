@@ -2,6 +2,7 @@
 
 #include "display.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,9 +36,13 @@ void appendFixed(std::string& text, double value, int decimals)
 {
     // The largest double in full: a sign, 309 digits, a point and the decimals.
     char buffer[320];
-    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals)
-                            .ptr);
+    char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
+    // A value that rounds to zero has no sign: "0.0000", not "-0.0000".
+    const bool zero =
+        std::all_of(buffer, end, [](char c) { return c == '-' || c == '0' || c == '.'; });
+    text.append(buffer + (zero && buffer[0] == '-'), end);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ std::variant<MeasuredResponse, std::string> readFrd(const std::string& path);
 // A response file of finite points, the program's own: each comment on a
 // line of its own after "* ", escaped so that it stays one line, then a line
 // for each point, its frequency and level to four decimals and its phase, as
-// given, to two, with points for decimals and tabs between them.
+// given, to two, with points for decimals and tabs between them; no sign
+// before a figure that rounds to zero.
 std::string frdText(const std::vector<std::string>& comments,
                     const std::vector<ResponsePoint>& points);

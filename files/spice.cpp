@@ -357,8 +357,10 @@ void Netlist::loudspeaker(Group group, const Values& inputs, const std::optional
         from = to;
     }
     if (losses) {
-        to = next(resonance, "_l2");
-        // Not "L2": the filters have theirs.
+        // R2e, L2e and their node "_l2e", not L2: SPICE reads names without
+        // regard to case, and a filter's coil L2 has its elements and, bought
+        // as a pair or with its wire, a node "_L2".
+        to = next(resonance, "_l2e");
         add('R', "R2e", from, to, *d.r2, 0);
         add('L', "L2e", from, to, *d.l2, -3);
         from = to;

@@ -37,6 +37,9 @@ struct NetlistProblem
 // one without Re, the resistor of its |Z| at 1 kHz; a group without a
 // driver, the resistor of its Rвг. Each driver must have Re or a
 // measurement. Values are in exponent form with a point, whatever the locale.
+// No two names differ only in case, which SPICE does not tell apart: a
+// loudspeaker's nodes are named after its elements in lower case
+// ("woofer_l2e" after L2e), the filters' after their labels ("woofer_L2").
 std::variant<std::string, NetlistProblem> spiceNetlist(const Evaluation& evaluation,
                                                        std::string_view commandLine);
 

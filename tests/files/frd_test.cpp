@@ -185,6 +185,7 @@ TEST(FrdText, WritesCommentsAndFixedDecimals)
         "* ред\\u000aс \\u001b[31mцвят\n"
         "20.0000\t85.5000\t-3.00\n"
         "1000.2500\t-0.1250\t180.00\n");
+    EXPECT_EQ(frdText({}, {{2000, -0.00004, -0.001}}), "2000.0000\t0.0000\t0.00\n");
 }
 
 struct RoundTrip

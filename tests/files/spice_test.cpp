@@ -86,6 +86,7 @@ struct Row
     // The drivers as the circuit is to model them, where not as given.
     const Drivers* modelled = nullptr;
     double coilResistance = 0;
+    bool pairs = false; // each component bought as two parts of half its value
     // A line break or an .end in it would change the circuit if it reached
     // a line of its own.
     std::string commandLine = "brelkot --slope 12\nR_extra in 0 1\n.end";
@@ -115,12 +116,19 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     const Row& row = GetParam();
     const CrossoverDesign design{
         row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
-    const auto netlist = spiceNetlist(Evaluation(design, {row.series, {}}), row.commandLine);
+    PartsChoice parts{row.series, {}};
+    const Evaluation exact(design, parts);
+    for (const ComponentValue& component : exact.components()) {
+        const std::int64_t half = std::llround(component.value * 500); // thousandths
+        if (row.pairs)
+            parts.chosen[component.order] = {half, half};
+    }
+    const auto netlist = spiceNetlist(Evaluation(design, parts), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
     CrossoverDesign modelled = design;
     if (row.modelled)
         modelled.loudspeakers.drivers = *row.modelled;
-    const Evaluation model(modelled, {row.series, {}});
+    const Evaluation model(modelled, parts);
     const Response& response = model.response();
     ASSERT_EQ(response.groups().size(), 3u);
 
@@ -194,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ResistorsE12", Slope::Third, resistors, none, Series::E12},
         Row{"NetworksE12", Slope::Second, dataSheets, {.zobel = true, .lpad = true}, Series::E12},
         Row{"Measured", Slope::Second, measured, all, std::nullopt, &measuredAsCircuit},
+        Row{"PairsSecondOrder", Slope::Second, lossyCoils, all, Series::E12, nullptr, 0.5, true},
+        Row{"PairsThirdOrder", Slope::Third, lossyCoils, all, Series::E12, nullptr, 0.5, true},
         Row{.name = "CoilWireE12",
             .slope = Slope::Third,
             .drivers = dataSheets,
