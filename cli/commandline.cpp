@@ -30,6 +30,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -559,30 +560,52 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
     return given;
 }
 
-// The drivers with their measured impedances read; a file that cannot be
-// read is named in `problem`.
+// The drivers with their measured impedances and responses read; the first
+// file, in the order of the groups and each group's impedance first, that
+// cannot be read is named in `problem`. The impedances are read on a thread
+// of their own while the responses are read: reading their thousands of
+// lines is most of what --spl from measured files does.
 Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std::string& problem)
 {
+    std::array<std::optional<std::variant<std::vector<ImpedancePoint>, std::string>>, 3> impedances;
+    std::array<std::optional<std::variant<MeasuredResponse, std::string>>, 3> responses;
+    const auto readImpedances = [&] {
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i] && given[i]->zma)
+                impedances[i] = readZma(*given[i]->zma);
+        }
+    };
+    const bool anyResponse = std::any_of(given.begin(), given.end(),
+                                         [](const auto& option) { return option && option->frd; });
+    {
+        std::jthread reader;
+        if (anyResponse && std::thread::hardware_concurrency() > 1)
+            reader = std::jthread(readImpedances);
+        else
+            readImpedances();
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i] && given[i]->frd)
+                responses[i] = readFrd(*given[i]->frd);
+        }
+    }
     Drivers drivers;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (!given[i])
             continue;
         Driver driver{given[i]->parameters, {}, {}};
-        if (given[i]->zma) {
-            auto read = readZma(*given[i]->zma);
-            if (const std::string* message = std::get_if<std::string>(&read)) {
+        if (impedances[i]) {
+            if (const std::string* message = std::get_if<std::string>(&*impedances[i])) {
                 problem = *message;
                 return {};
             }
-            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(read));
+            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(*impedances[i]));
         }
-        if (given[i]->frd) {
-            auto read = readFrd(*given[i]->frd);
-            if (const std::string* message = std::get_if<std::string>(&read)) {
+        if (responses[i]) {
+            if (const std::string* message = std::get_if<std::string>(&*responses[i])) {
                 problem = *message;
                 return {};
             }
-            driver.response = std::move(std::get<MeasuredResponse>(read));
+            driver.response = std::move(std::get<MeasuredResponse>(*responses[i]));
             driver.response.infiniteBaffle = given[i]->infiniteBaffle;
         }
         drivers[i] = std::move(driver);
