@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -148,9 +149,10 @@ QImage ResponseView::image() const
 void ResponseView::paintAhead()
 {
     // At a fractional ratio the view's place in the window could fall
-    // between pixels, where the pieces would be smoothed otherwise.
+    // between pixels, where the pieces would be smoothed otherwise; on one
+    // core the thread would only add its own start and font to the paint.
     const qreal ratio = devicePixelRatioF();
-    if (!m_plot || ratio != std::round(ratio))
+    if (!m_plot || ratio != std::round(ratio) || std::thread::hardware_concurrency() < 2)
         return;
     m_ahead = std::async(std::launch::async, [plot = *m_plot, size = size(), ratio] {
         QImage image(size * ratio, QImage::Format_RGB32);
