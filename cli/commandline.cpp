@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -28,8 +29,10 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -571,30 +574,54 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
     return given;
 }
 
-// The drivers with their measured impedances read; a file that cannot be
-// read is named in `problem`.
+// The drivers with their measured impedances and responses read; the first
+// file, in the order of the groups and each group's impedance first, that
+// cannot be read is named in `problem`. Where there are several, the files
+// are read on two threads, each taking the next file not yet taken: reading
+// their thousands of lines is most of what --spl from measured files does.
 Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std::string& problem)
 {
+    std::array<std::optional<std::variant<std::vector<ImpedancePoint>, std::string>>, 3> impedances;
+    std::array<std::optional<std::variant<MeasuredResponse, std::string>>, 3> responses;
+    // Each group's impedance and then its response, by place.
+    std::atomic<std::size_t> taken = 0;
+    const auto readFiles = [&] {
+        for (std::size_t file; (file = taken++) < 2 * given.size();) {
+            const std::optional<DriverOption>& option = given[file / 2];
+            if (option && file % 2 == 0 && option->zma)
+                impedances[file / 2] = readZma(*option->zma);
+            else if (option && file % 2 == 1 && option->frd)
+                responses[file / 2] = readFrd(*option->frd);
+        }
+    };
+    const auto files =
+        std::accumulate(given.begin(), given.end(), 0, [](int sum, const auto& option) {
+            return sum + (option && option->zma) + (option && option->frd);
+        });
+    {
+        std::jthread reader;
+        if (files > 1 && std::thread::hardware_concurrency() > 1)
+            reader = std::jthread(readFiles);
+        readFiles();
+    }
     Drivers drivers;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (!given[i])
             continue;
         Driver driver{given[i]->parameters, {}, {}};
-        if (given[i]->zma) {
-            auto read = readZma(*given[i]->zma);
-            if (const std::string* message = std::get_if<std::string>(&read)) {
+        if (impedances[i]) {
+            if (const std::string* message = std::get_if<std::string>(&*impedances[i])) {
                 problem = *message;
                 return {};
             }
-            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(read));
+            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(*impedances[i]));
         }
-        if (given[i]->frd) {
-            auto read = readFrd(*given[i]->frd);
-            if (const std::string* message = std::get_if<std::string>(&read)) {
+        if (responses[i]) {
+            if (const std::string* message = std::get_if<std::string>(&*responses[i])) {
                 problem = *message;
                 return {};
             }
-            driver.response = std::move(std::get<MeasuredResponse>(read));
+            driver.response = std::move(std::get<MeasuredResponse>(*responses[i]));
             driver.response.infiniteBaffle = given[i]->infiniteBaffle;
         }
         drivers[i] = std::move(driver);

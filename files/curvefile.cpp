@@ -98,39 +98,42 @@ bool separates(char c, bool decimalCommas)
 // NaN, which no such number is, and left to readNumber. The column, from
 // `at` on with a run of separators counting as one, goes to `column`: empty
 // at the end of the line. Scalars rather than a structure, which the
-// compiler would copy through memory on every column.
+// compiler would copy through memory on every column; the runs of digits
+// each in a loop of their own, which does little more than add a digit.
 double nextColumn(std::string_view line, std::size_t& at, bool decimalCommas,
                   std::string_view& column)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr double notPlain = std::numeric_limits<double>::quiet_NaN();
-    while (at < line.size() && separates(line[at], decimalCommas))
-        ++at;
-    const std::size_t start = at;
-    const bool negative = at < line.size() && line[at] == '-';
-    if (at < line.size() && (line[at] == '-' || line[at] == '+'))
-        ++at;
-    const char point = decimalCommas ? ',' : '.';
+    const char* next = line.data() + at;
+    const char* const end = line.data() + line.size();
+    while (next != end && separates(*next, decimalCommas))
+        ++next;
+    const char* const start = next;
+    const bool negative = next != end && *next == '-';
+    if (next != end && (*next == '-' || *next == '+'))
+        ++next;
     std::uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool seenPoint = false, plain = true;
-    for (; at < line.size(); ++at) {
-        const char c = line[at];
-        if (isDigit(c)) {
-            digits = digits * 10 + std::uint64_t(c - '0');
-            ++count;
-            decimals += seenPoint;
-        } else if (c == point && !seenPoint) {
-            seenPoint = true;
-        } else if (separates(c, decimalCommas)) {
-            break;
-        } else {
-            plain = false;
-        }
+    const auto readDigits = [&digits, end](const char*& from) {
+        const char* const first = from;
+        for (unsigned digit = 0; from != end && (digit = unsigned(*from - '0')) <= 9; ++from)
+            digits = digits * 10 + digit;
+        return std::size_t(from - first);
+    };
+    std::size_t count = readDigits(next), decimals = 0;
+    if (next != end && *next == (decimalCommas ? ',' : '.')) {
+        ++next;
+        decimals = readDigits(next);
+        count += decimals;
     }
-    column = line.substr(start, at - start);
-    if (!plain || count == 0 || count > 15)
+    // Whatever else the column holds makes it other than plain.
+    const char* const plainEnd = next;
+    while (next != end && !separates(*next, decimalCommas))
+        ++next;
+    column = std::string_view(start, std::size_t(next - start));
+    at = std::size_t(next - line.data());
+    if (next != plainEnd || count == 0 || count > 15)
         return notPlain;
     const double magnitude = double(digits) / powers[decimals];
     return negative ? -magnitude : magnitude;
@@ -199,7 +202,10 @@ std::optional<std::string> readLine(std::string_view line, Table& table)
         }
         table.values.push_back(value);
     }
-    std::optional<std::string> problem = shapeProblem(table, count);
+    // Most lines have the shape of those before them.
+    std::optional<std::string> problem;
+    if (count != table.width || table.lines.empty())
+        problem = shapeProblem(table, count);
     if (!problem)
         problem = table.format.pointProblem(std::span(table.values).subspan(start));
     if (problem)

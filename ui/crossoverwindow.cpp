@@ -222,7 +222,10 @@ void CrossoverWindow::showResponse()
         });
     }
     drawResponse();
+    const bool shown = m_response->isVisible();
     m_response->show();
+    if (!shown)
+        m_response->paintAhead();
     m_response->raise();
     m_response->activateWindow();
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -124,6 +126,7 @@ void ResponseView::setPlot(ResponsePlot plot)
 {
     setAccessibleDescription(QString::fromStdString(responseDescription(plot)));
     m_plot = std::move(plot);
+    m_ahead = {};
     update();
 }
 
@@ -143,9 +146,34 @@ QImage ResponseView::image() const
     return image;
 }
 
+void ResponseView::paintAhead()
+{
+    // At a fractional ratio the view's place in the window could fall
+    // between pixels, where the pieces would be smoothed otherwise; on one
+    // core the thread would only add its own start and font to the paint.
+    const qreal ratio = devicePixelRatioF();
+    if (!m_plot || ratio != std::round(ratio) || std::thread::hardware_concurrency() < 2)
+        return;
+    m_ahead = std::async(std::launch::async, [plot = *m_plot, size = size(), ratio] {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        paintDrawing(painter, responseDrawing(plot, size.width(), size.height()));
+        return image;
+    });
+}
+
 void ResponseView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_ahead.valid()) {
+        const QImage ahead = m_ahead.get();
+        if (ahead.size() == size() * ahead.devicePixelRatio() &&
+            ahead.devicePixelRatio() == devicePixelRatioF()) {
+            painter.drawImage(QPointF(0, 0), ahead);
+            return;
+        }
+    }
     paintDrawing(painter, drawing());
 }
 

@@ -2,11 +2,12 @@
 
 #include "responseplot.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 
-class QImage;
 class QPainter;
 
 // Paints a drawing of the model's as its SVG document shows it.
@@ -28,6 +29,10 @@ public:
     Drawing drawing() const;
     // That drawing in pixels, as a PNG file has it.
     QImage image() const;
+    // Paints the plot at the view's present size on a thread of its own,
+    // for the view's next paint to copy where its size and plot are still
+    // those: a window opened on the plot is made and shown meanwhile.
+    void paintAhead();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,4 +42,5 @@ protected:
 
 private:
     std::optional<ResponsePlot> m_plot;
+    std::future<QImage> m_ahead;
 };

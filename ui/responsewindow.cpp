@@ -215,6 +215,11 @@ void ResponseWindow::setSource(ResponseSource source)
         makeRoom();
 }
 
+void ResponseWindow::paintAhead()
+{
+    view()->paintAhead();
+}
+
 ResponseKind ResponseWindow::kind() const
 {
     return ResponseKind(m_ui->Views->currentIndex());

@@ -49,6 +49,9 @@ public:
 
     // Draws the view shown of `source` now, and the other once it is shown.
     void setSource(ResponseSource source);
+    // Just shown: paints the view shown on a thread of its own while the
+    // server maps the window, for its first paint to copy.
+    void paintAhead();
     // The view shown, and the plot of each.
     ResponseKind kind() const;
     void setKind(ResponseKind kind);

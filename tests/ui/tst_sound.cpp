@@ -163,6 +163,7 @@ private slots:
     void saveDialogWritesTheKindChosen_data();
     void saveDialogWritesTheKindChosen();
     void curvesArePaintedWithTheirPeaksAndDashes();
+    void viewPaintedAheadShowsWhatItWouldPaint();
 };
 
 void SoundView::initTestCase()
@@ -635,6 +636,28 @@ void SoundView::curvesArePaintedWithTheirPeaksAndDashes()
     for (int x : {1, 6, 9, 12, 15, 20, 23, 26})
         QCOMPARE(qGray(image.pixel(x, 10)) < 128, (x % 14) < 8);
     QVERIFY(qGray(image.pixel(40, 4)) < 128);
+}
+
+void SoundView::viewPaintedAheadShowsWhatItWouldPaint()
+{
+    const auto navigator = calculated();
+    giveDrivers(*navigator->drivers());
+    ResponseWindow* response = pressCtrlR(*navigator);
+    QVERIFY(response);
+    response->setKind(ResponseKind::Sound);
+    ResponseView* view = response->view();
+    const auto painted = [view] {
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    view->paintAhead();
+    QCOMPARE(painted(), view->image());
+    // A plot or a size changed since is painted as it is now.
+    view->paintAhead();
+    view->setPlot(*response->view(ResponseKind::Voltage)->plot());
+    QCOMPARE(painted(), view->image());
+    view->paintAhead();
+    view->resize(view->size() - QSize(10, 10));
+    QCOMPARE(painted(), view->image());
 }
 
 QTEST_MAIN(SoundView)
