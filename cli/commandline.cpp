@@ -917,8 +917,10 @@ int tell(const Request& request, const Command& command)
          [&]() -> std::optional<std::string> {
              const bool withLoad = design.loudspeakers.any() || request.impedance;
              const PartsChoice drawn{bought.series.value_or(Series::E12), bought.chosen};
-             const ResponsePlot plot = request.spl ? soundPlot(design, drawn, withLoad)
-                                                   : responsePlot(design, drawn, withLoad);
+             // With a choice, the nearest parts dashed beside it, as the windows draw it.
+             const Optimised* figures = optimised ? &*optimised : nullptr;
+             const ResponsePlot plot = request.spl ? soundPlot(design, drawn, withLoad, figures)
+                                                   : responsePlot(design, drawn, withLoad, figures);
              if (!isFinite(plot))
                  return std::nullopt;
              return svgDocument(responseDrawing(plot, plotWidth, plotHeightOf(plot)));
