@@ -260,7 +260,7 @@ void readEntries(const QJsonValue& value, const JsonPlace& place, Design& design
     const Crossover& described = crossover(design.slope);
     for (Group group : allGroups) {
         const std::string_view key = groupKeys[indexOf(group)];
-        const JsonPlace groupPlace = place.member(key, std::string(caption(group)));
+        const JsonPlace groupPlace = place.member(key);
         const QJsonArray texts = arrayAt(required(entries, key, place), groupPlace);
         const auto count = std::count_if(described.inputs.begin(), described.inputs.end(),
                                          [&](const Input& input) { return input.group == group; });
@@ -485,7 +485,7 @@ void readDrivers(const QJsonValue& value, const JsonPlace& place, int format, De
         const QJsonValue member = memberOf(drivers, groupKey);
         if (member.isUndefined())
             continue;
-        const JsonPlace groupPlace = place.member(groupKey, std::string(caption(group)));
+        const JsonPlace groupPlace = place.member(groupKey);
         const QJsonObject object = objectAt(member, groupPlace);
         checkKeys(object, format >= 4 ? driverKeys : olderKeys, groupPlace);
         DriverEntry& driver = design.drivers[indexOf(group)];
@@ -611,7 +611,7 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
     const std::vector<Group>& chosenGroups = exact.response().groups();
     for (Group group : allGroups) {
         const std::string_view key = groupKeys[indexOf(group)];
-        const JsonPlace groupPlace = partsPlace.member(key, std::string(caption(group)));
+        const JsonPlace groupPlace = partsPlace.member(key);
         if (std::find(chosenGroups.begin(), chosenGroups.end(), group) == chosenGroups.end()) {
             if (!memberOf(parts, key).isUndefined())
                 groupPlace.fail("групата не е дадена с всички стойности над 0: за нея не се "
