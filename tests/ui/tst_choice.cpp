@@ -9,7 +9,10 @@
 #include "responseview.h"
 #include "responsewindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +65,12 @@ template <typename Widget> Widget* named(QWidget* window, const char* name)
     return window->findChild<Widget*>(QString::fromLatin1(name));
 }
 
+// What a screen reader is told of a control.
+QString heard(QWidget* control, QAccessible::Text text)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(text);
+}
+
 } // namespace
 
 class ChoosingParts : public QObject
@@ -74,6 +83,7 @@ private slots:
     void escapeStopsWithTheBestFoundSoFar();
     void aChangeDropsTheSearch();
     void aSwitchEndsTheSearchWithItsWindow();
+    void theDriversWindowsSeriesIsEveryWindows();
 };
 
 void ChoosingParts::initTestCase()
@@ -90,7 +100,8 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     // Its progress at once, and the windows answer while it searches.
     QVERIFY(response->chooser()->running());
     QVERIFY(named<QPushButton>(response, "Stop")->isEnabled());
-    QVERIFY(named<QProgressBar>(response, "Progress")->format().contains("търси"));
+    QVERIFY(heard(named<QProgressBar>(response, "Progress"), QAccessible::Description)
+                .contains("търси"));
     QLineEdit* entry = navigator->current()->controls().inputs[0];
     entry->selectAll();
     QTest::keyClicks(entry, "2000");
@@ -119,7 +130,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
-    QVERIFY(named<QLabel>(drivers, "ChoiceLine")->text().contains("отклонение"));
+    QVERIFY(heard(named<QLabel>(drivers, "ChoiceLine"), QAccessible::Name).contains("отклонение"));
 
     // Saved for other tools, the netlist is of the parts chosen.
     QTemporaryDir dir;
@@ -163,7 +174,7 @@ void ChoosingParts::aChangeDropsTheSearch()
     QTRY_VERIFY(!response->chooser()->running());
     QTest::qWait(200);
     QVERIFY(!choiceOf(*navigator));
-    QCOMPARE(named<QProgressBar>(response, "Progress")->format(), QStringLiteral("не е търсено"));
+    QCOMPARE(named<QLabel>(response, "ProgressText")->text(), QStringLiteral("не е търсено"));
 }
 
 void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
@@ -176,6 +187,40 @@ void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
     QTRY_VERIFY(!gone);
     QCOMPARE(navigator->current()->slope(), Slope::First);
     QVERIFY(!choiceOf(*navigator));
+}
+
+// E24 chosen in the drivers window: its tables, Copy, the search and the
+// design file take it.
+void ChoosingParts::theDriversWindowsSeriesIsEveryWindows()
+{
+    const auto navigator = designed();
+    navigator->showDrivers();
+    DriversWindow* drivers = navigator->driversWindow();
+    auto* series = named<QComboBox>(drivers, "Series");
+    QCOMPARE(series->currentText(), QStringLiteral("E12"));
+    QTest::keyClick(series, Qt::Key_Down);
+    QCOMPARE(navigator->drivers()->series(), Series::E24);
+    // The woofer's L of 0.9 mH: 0.82 in E12, 0.91 in E24.
+    const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
+    QVERIFY2(woofer->item(1, 2)->text().startsWith("0.91 "),
+             qPrintable(woofer->item(1, 2)->text()));
+    QVERIFY(heard(named<QLabel>(drivers, "ChoiceLine"), QAccessible::Name).contains("от E24"));
+    navigator->current()->copyResultsAction()->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().section('\n', 0, 0).endsWith("--series E24"));
+
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    QTest::keyClick(response->view(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(choiceOf(*navigator), 120000);
+    QCOMPARE(choiceOf(*navigator)->parts.series, Series::E24);
+
+    QTemporaryDir dir;
+    navigator->saveDesign(dir.filePath("e24.brelkot"));
+    navigator->drivers()->setSeries(Series::E6);
+    QVERIFY(!choiceOf(*navigator));
+    QVERIFY(navigator->openDesign(dir.filePath("e24.brelkot")));
+    QCOMPARE(series->currentText(), QStringLiteral("E24"));
+    QVERIFY(choiceOf(*navigator));
 }
 
 QTEST_MAIN(ChoosingParts)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -172,6 +173,7 @@ private slots:
     void networkValuesFollowTheFields_data();
     void networkValuesFollowTheFields();
     void partTooLargeForADoubleSaysSo();
+    void tableShowsEveryPart();
     void measuredFileIsShownOrRefusedByName();
     void responseFileIsShownOrRefusedByName_data();
     void responseFileIsShownOrRefusedByName();
@@ -524,6 +526,19 @@ void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
     QVERIFY2(!rows.contains("inf", Qt::CaseInsensitive), qPrintable(rows));
     // The message across the row, not cut to its column.
     QCOMPARE(tweeter->columnSpan(2, 1), 4);
+}
+
+// A third-order midrange with a Zobel and an L-pad: ten parts, none hidden.
+void LoudspeakerWindows::tableShowsEveryPart()
+{
+    const auto navigator = openDrivers(Slope::Third);
+    DriversWindow* window = navigator->driversWindow();
+    typeDrivers(window, "woofer re=6,spl=87;midrange re=6,le=0.3,spl=90;tweeter re=6,spl=87");
+    choose(window, "zobel,lpad");
+    const QTableWidget* midrange = window->controls(Group::Midrange).networks;
+    QCOMPARE(midrange->rowCount(), 10);
+    QTRY_VERIFY(midrange->viewport()->height() >=
+                10 * midrange->verticalHeader()->defaultSectionSize());
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()

@@ -8,6 +8,7 @@
 #include "responsewindow.h"
 #include "slopecolumns.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
@@ -626,7 +627,8 @@ void pressCtrlR(QWidget* topLevel, CrossoverWindow* window)
     QTest::keyClick(window->controls().command1, Qt::Key_R, Qt::ControlModifier);
 }
 
-// The item "Честотна характеристика" of the window's context menu.
+// The item "Честотна характеристика" of the window's context menu, each
+// item read first as a screen reader reads it.
 void chooseFromContextMenu(CrossoverWindow* window)
 {
     const QPoint at = window->rect().center();
@@ -634,6 +636,10 @@ void chooseFromContextMenu(CrossoverWindow* window)
     QTimer::singleShot(0, window, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(read->childCount(), int(menu->actions().size()));
+        for (int i = 0; i < read->childCount(); ++i)
+            QCOMPARE(read->child(i)->text(QAccessible::Name), menu->actions()[i]->text());
         for (QAction* action : menu->actions()) {
             if (action->text() == QStringLiteral("Честотна характеристика"))
                 menu->setActiveAction(action);
@@ -661,6 +667,8 @@ void WindowBehaviour::responseWindowIsOneAndGoesWithItsCalculation_data()
                                   << all;
     QTest::newRow("Ctrl+R and the menu")
         << QStringList{"calculate", "ctrl+r", "menu"} << 1 << true << all;
+    QTest::newRow("the menu again")
+        << QStringList{"calculate", "menu", "close it", "menu"} << 1 << true << all;
     QTest::newRow("Calculate again redraws it")
         << QStringList{"calculate", "ctrl+r", "tweeter 0", "calculate"} << 1 << true
         << "Ниски: нормална полярност, −3 dB при 500 Hz. Среди: нормална полярност, −3 dB при "
