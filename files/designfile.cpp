@@ -260,7 +260,7 @@ void readEntries(const QJsonValue& value, const JsonPlace& place, Design& design
     const Crossover& described = crossover(design.slope);
     for (Group group : allGroups) {
         const std::string_view key = groupKeys[indexOf(group)];
-        const JsonPlace groupPlace = place.member(key);
+        const JsonPlace groupPlace = place.member(key, std::string(caption(group)));
         const QJsonArray texts = arrayAt(required(entries, key, place), groupPlace);
         const auto count = std::count_if(described.inputs.begin(), described.inputs.end(),
                                          [&](const Input& input) { return input.group == group; });
@@ -485,7 +485,7 @@ void readDrivers(const QJsonValue& value, const JsonPlace& place, int format, De
         const QJsonValue member = memberOf(drivers, groupKey);
         if (member.isUndefined())
             continue;
-        const JsonPlace groupPlace = place.member(groupKey);
+        const JsonPlace groupPlace = place.member(groupKey, std::string(caption(group)));
         const QJsonObject object = objectAt(member, groupPlace);
         checkKeys(object, format >= 4 ? driverKeys : olderKeys, groupPlace);
         DriverEntry& driver = design.drivers[indexOf(group)];

@@ -101,7 +101,7 @@ std::string quotedText(const QString& text);
 std::string shown(const QJsonValue& value);
 
 // A place in the document: its path, for the line, and its name in the
-// messages, such as "„drivers“, „woofer“", as the file writes it; the file's top has none.
+// messages, such as "„drivers“, Ниски"; the file's top has none.
 struct JsonPlace
 {
     JsonPath path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crossover.h"
+#include "standardvalues.h"
 
 #include <QPointer>
 #include <QWidget>

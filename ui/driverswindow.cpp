@@ -683,6 +683,7 @@ void DriversWindow::showNetworks()
         if (!entry.response.points.empty() && !entry.given())
             lines << QStringLiteral("Характеристиката се взема само с Re или измерен импеданс.");
         const GroupControls& controls = m_groups[indexOf(group)];
+        controls.networks->horizontalHeaderItem(2)->setText(fromView(name(series)));
         showRows(*controls.networks, rows);
         controls.notes->setText(lines.join(QLatin1Char('\n')));
     }

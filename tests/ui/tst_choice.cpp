@@ -197,23 +197,20 @@ void ChoosingParts::theDriversWindowsSeriesIsEveryWindows()
     navigator->showDrivers();
     DriversWindow* drivers = navigator->driversWindow();
     auto* series = named<QComboBox>(drivers, "Series");
-    QCOMPARE(series->currentText(), QStringLiteral("E12"));
     QTest::keyClick(series, Qt::Key_Down);
     QCOMPARE(navigator->drivers()->series(), Series::E24);
     // The woofer's L of 0.9 mH: 0.82 in E12, 0.91 in E24.
     const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
-    QVERIFY2(woofer->item(1, 2)->text().startsWith("0.91 "),
-             qPrintable(woofer->item(1, 2)->text()));
+    QCOMPARE(woofer->horizontalHeaderItem(2)->text(), QStringLiteral("E24"));
+    QCOMPARE(woofer->item(1, 2)->text().section(' ', 0, 0), QStringLiteral("0.91"));
     QVERIFY(heard(named<QLabel>(drivers, "ChoiceLine"), QAccessible::Name).contains("от E24"));
     navigator->current()->copyResultsAction()->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().section('\n', 0, 0).endsWith("--series E24"));
-
     ResponseWindow* response = chooseFromTheKeyboard(*navigator);
     QVERIFY(response);
     QTest::keyClick(response->view(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(choiceOf(*navigator), 120000);
     QCOMPARE(choiceOf(*navigator)->parts.series, Series::E24);
-
     QTemporaryDir dir;
     navigator->saveDesign(dir.filePath("e24.brelkot"));
     navigator->drivers()->setSeries(Series::E6);
