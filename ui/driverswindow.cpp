@@ -32,6 +32,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -201,15 +202,17 @@ QList<QStringList> rowsOf(const QTableWidget& table)
     return rows;
 }
 
-// Every row shown, none behind a scroll bar; and at least the parts of a
-// filter of the second order with every network, so that the window stays
-// put as the parts change.
+// Every row shown, none behind a scroll bar, beside the one a narrow window
+// gives its columns; and at least the parts of a filter of the second order
+// with every network, so that the window stays put as the parts change.
 void fitToRows(QTableWidget& table)
 {
     constexpr int fewestRows = 8;
+    const QScrollBar& across = *table.horizontalScrollBar();
     table.setFixedHeight(2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
                          std::max(fewestRows, table.rowCount()) *
-                             table.verticalHeader()->defaultSectionSize());
+                             table.verticalHeader()->defaultSectionSize() +
+                         (across.maximum() > 0 ? across.sizeHint().height() : 0));
 }
 
 void showRows(QTableWidget& table, const QList<QStringList>& rows)
@@ -317,6 +320,8 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         fitToRows(*table);
+        connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                [table] { fitToRows(*table); });
     }
     connect(ui.Baffle, &QLineEdit::textChanged, this, [this] {
         listeningChanged(m_ui->Baffle, baffleWidths, false,

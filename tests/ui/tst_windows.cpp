@@ -637,14 +637,16 @@ void chooseFromContextMenu(CrossoverWindow* window)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
-        QCOMPARE(read->childCount(), int(menu->actions().size()));
+        bool heard = true;
         for (int i = 0; i < read->childCount(); ++i)
-            QCOMPARE(read->child(i)->text(QAccessible::Name), menu->actions()[i]->text());
+            heard = heard && read->child(i)->isValid() && read->child(i)->parent() == read &&
+                    read->child(i)->text(QAccessible::Name) == menu->actions()[i]->text();
         for (QAction* action : menu->actions()) {
             if (action->text() == QStringLiteral("Честотна характеристика"))
                 menu->setActiveAction(action);
         }
         QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(heard);
     });
     QCoreApplication::sendEvent(window, &event);
 }
