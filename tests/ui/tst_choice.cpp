@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -65,10 +64,10 @@ template <typename Widget> Widget* named(QWidget* window, const char* name)
     return window->findChild<Widget*>(QString::fromLatin1(name));
 }
 
-// What a screen reader is told of a control.
-QString heard(QWidget* control, QAccessible::Text text)
+// What a screen reader is told of a window's control.
+QString heard(QWidget* window, const char* name, QAccessible::Text text)
 {
-    return QAccessible::queryAccessibleInterface(control)->text(text);
+    return QAccessible::queryAccessibleInterface(named<QWidget>(window, name))->text(text);
 }
 
 } // namespace
@@ -100,8 +99,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     // Its progress at once, and the windows answer while it searches.
     QVERIFY(response->chooser()->running());
     QVERIFY(named<QPushButton>(response, "Stop")->isEnabled());
-    QVERIFY(heard(named<QProgressBar>(response, "Progress"), QAccessible::Description)
-                .contains("търси"));
+    QVERIFY(heard(response, "Progress", QAccessible::Description).contains("търси"));
     QLineEdit* entry = navigator->current()->controls().inputs[0];
     entry->selectAll();
     QTest::keyClicks(entry, "2000");
@@ -130,7 +128,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
-    QVERIFY(heard(named<QLabel>(drivers, "ChoiceLine"), QAccessible::Name).contains("отклонение"));
+    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name).contains("отклонение"));
 
     // Saved for other tools, the netlist is of the parts chosen.
     QTemporaryDir dir;
@@ -189,8 +187,7 @@ void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
     QVERIFY(!choiceOf(*navigator));
 }
 
-// E24 chosen in the drivers window: its tables, Copy, the search and the
-// design file take it.
+// E24 chosen in the drivers window, as its tables, Copy, the search and a save take it.
 void ChoosingParts::theDriversWindowsSeriesIsEveryWindows()
 {
     const auto navigator = designed();
@@ -203,7 +200,7 @@ void ChoosingParts::theDriversWindowsSeriesIsEveryWindows()
     const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
     QCOMPARE(woofer->horizontalHeaderItem(2)->text(), QStringLiteral("E24"));
     QCOMPARE(woofer->item(1, 2)->text().section(' ', 0, 0), QStringLiteral("0.91"));
-    QVERIFY(heard(named<QLabel>(drivers, "ChoiceLine"), QAccessible::Name).contains("от E24"));
+    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name).contains("от E24"));
     navigator->current()->copyResultsAction()->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().section('\n', 0, 0).endsWith("--series E24"));
     ResponseWindow* response = chooseFromTheKeyboard(*navigator);

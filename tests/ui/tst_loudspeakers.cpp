@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -537,8 +536,7 @@ void LoudspeakerWindows::tableShowsEveryPart()
     choose(window, "zobel,lpad");
     const QTableWidget* midrange = window->controls(Group::Midrange).networks;
     QCOMPARE(midrange->rowCount(), 10);
-    QTRY_VERIFY(midrange->viewport()->height() >=
-                10 * midrange->verticalHeader()->defaultSectionSize());
+    QTRY_VERIFY(midrange->viewport()->height() >= 10 * midrange->rowHeight(0));
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()
