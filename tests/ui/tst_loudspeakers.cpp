@@ -527,7 +527,6 @@ void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
     QCOMPARE(tweeter->columnSpan(2, 1), 4);
 }
 
-// A third-order midrange with a Zobel and an L-pad: ten parts, none hidden.
 void LoudspeakerWindows::tableShowsEveryPart()
 {
     const auto navigator = openDrivers(Slope::Third);

@@ -627,8 +627,7 @@ void pressCtrlR(QWidget* topLevel, CrossoverWindow* window)
     QTest::keyClick(window->controls().command1, Qt::Key_R, Qt::ControlModifier);
 }
 
-// The item "Честотна характеристика" of the window's context menu, each
-// item read first as a screen reader reads it.
+// The item "Честотна характеристика" of the window's context menu.
 void chooseFromContextMenu(CrossoverWindow* window)
 {
     const QPoint at = window->rect().center();
@@ -636,6 +635,7 @@ void chooseFromContextMenu(CrossoverWindow* window)
     QTimer::singleShot(0, window, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
+        // Each item whole to a screen reader, with the menu it belongs to.
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
         bool heard = true;
         for (int i = 0; i < read->childCount(); ++i)
