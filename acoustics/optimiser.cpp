@@ -33,6 +33,11 @@ template <typename Task> void onEveryCore(std::size_t count, const Task& task)
     work();
 }
 
+// Where a choice's load falls below the least allowed, it stands above any
+// deviation by this much for each ohm it falls short: any choice that keeps
+// to it is better, and of those that do not, the nearer.
+constexpr double shortLoad = 1e100;
+
 // 10 log10 of a squared magnitude: a level in dB, kept finite at 0.
 double levelOfNorm(double norm)
 {
@@ -47,8 +52,8 @@ Fitted single(Component kind, double value, double coilResistance)
 
 // What stays fixed while the parts change: each group's circuit, its
 // loudspeaker's load and what the listener hears of it at every frequency
-// (the deviation's, then the third-octaves the polarity is chosen at), and
-// the intents.
+// (the deviation's, then the third-octaves the polarity is chosen at, then
+// those of the least load the deviation's leave out), and the intents.
 class Problem
 {
 public:
@@ -57,7 +62,9 @@ public:
     std::size_t groupCount() const { return m_settings.size(); }
     const std::vector<Fitted>& values() const { return m_values; }
 
-    // A group's pressure at every frequency, with the components at `values`.
+    // A group's pressure at every frequency, with the components at `values`;
+    // with a least load, then the admittance the source sees into the group
+    // at every frequency.
     void pressures(std::size_t group, const std::vector<Fitted>& values,
                    std::vector<Complex>& out) const;
     // Σ e² over the deviation's frequencies of a group's pressures.
@@ -71,6 +78,10 @@ public:
     // The deviations from the errors.
     Deviation deviation(const std::vector<double>& groupErrors, double sumError) const;
     double total(const std::vector<double>& groupErrors, double sumError) const;
+    // How a choice of `total` deviation stands with the groups at these
+    // pressures: its deviation where its load keeps to the least, else
+    // shortLoad for each ohm it falls short, and one more.
+    double standing(double total, const std::vector<const std::vector<Complex>*>& pressures) const;
 
 private:
     struct Setting
@@ -87,6 +98,8 @@ private:
     std::vector<double> m_intendedSumMagnitudes, m_intendedSumLevels;
     double m_levelMagnitude;
     std::vector<Fitted> m_values;
+    std::optional<double> m_leastLoad;
+    std::vector<std::size_t> m_loadAt; // the least load's frequencies, by place
 };
 
 Problem::Problem(const Evaluation& evaluation, const Aims& aims)
@@ -98,6 +111,21 @@ Problem::Problem(const Evaluation& evaluation, const Aims& aims)
     m_frequencies = deviationFrequencies(aims.band.value_or(deviationBand(crossover, inputs)));
     m_told = m_frequencies.size();
     m_frequencies.insert(m_frequencies.end(), thirdOctaves.begin(), thirdOctaves.end());
+    m_leastLoad = aims.leastLoad;
+    if (m_leastLoad) {
+        // The same steps from 20 Hz to 20 kHz: the deviation's frequencies
+        // are among them, the others are solved for the load alone.
+        for (double frequency : deviationFrequencies({20, 20000})) {
+            const auto told = m_frequencies.begin() + std::ptrdiff_t(m_told);
+            const auto at = std::lower_bound(m_frequencies.begin(), told, frequency);
+            if (at != told && *at == frequency) {
+                m_loadAt.push_back(std::size_t(at - m_frequencies.begin()));
+            } else {
+                m_loadAt.push_back(m_frequencies.size());
+                m_frequencies.push_back(frequency);
+            }
+        }
+    }
     m_levelMagnitude =
         std::pow(10.0, aims.targetLevel.value_or(evaluation.reference().value_or(0)) / 20);
     m_values = response.values();
@@ -129,7 +157,7 @@ Problem::Problem(const Evaluation& evaluation, const Aims& aims)
             if (k < m_told) {
                 setting.intendedMagnitudes.push_back(std::abs(intent[k]));
                 setting.intendedLevels.push_back(levelOfNorm(std::norm(intent[k])));
-            } else {
+            } else if (k < m_told + thirdOctaves.size()) {
                 polarityTargets.pressures[k - m_told].push_back(intent[k]);
             }
         }
@@ -151,11 +179,14 @@ void Problem::pressures(std::size_t group, const std::vector<Fitted>& values,
                         std::vector<Complex>& out) const
 {
     const Setting& setting = m_settings[group];
-    out.resize(m_frequencies.size());
+    const std::size_t count = m_frequencies.size();
+    out.resize(m_leastLoad ? 2 * count : count);
     // As SoundResponse::pressure: the transfer times what is heard.
-    for (std::size_t k = 0; k < m_frequencies.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const Solved source = solve(setting.circuit, values, setting.loads[k], m_frequencies[k]);
         out[k] = 1.0 / source.voltage * setting.heard[k];
+        if (m_leastLoad)
+            out[count + k] = source.current / source.voltage;
     }
 }
 
@@ -219,6 +250,22 @@ double Problem::total(const std::vector<double>& groupErrors, double sumError) c
     return std::sqrt(sum / double(m_told));
 }
 
+double Problem::standing(double total,
+                         const std::vector<const std::vector<Complex>*>& pressures) const
+{
+    if (!m_leastLoad)
+        return total;
+    // As Response::load: the groups in parallel.
+    double shortfall = 0;
+    for (std::size_t k : m_loadAt) {
+        Complex admittance = 0;
+        for (const std::vector<Complex>* group : pressures)
+            admittance += (*group)[m_frequencies.size() + k];
+        shortfall = std::max(shortfall, *m_leastLoad - 1 / std::abs(admittance));
+    }
+    return shortfall > 0 ? shortLoad * (1 + shortfall) : total;
+}
+
 // One search's components and what it knows of them: each group's
 // pressures and error, kept while one part at a time is tried.
 class State
@@ -271,7 +318,8 @@ private:
         std::vector<double> errors = m_errors;
         errors[group] = error;
         const std::vector<bool> inverted = m_problem.polarity(m_pointers, m_scratch);
-        return m_problem.total(errors, m_problem.sumError(m_pointers, inverted));
+        return m_problem.standing(m_problem.total(errors, m_problem.sumError(m_pointers, inverted)),
+                                  m_pointers);
     }
 
     const Problem& m_problem;
@@ -689,7 +737,8 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
     double least = std::numeric_limits<double>::infinity();
     const auto report = [&](double total) {
         const std::lock_guard lock(reporting);
-        least = std::min(least, total);
+        if (total < shortLoad)
+            least = std::min(least, total);
         if (watch.report)
             watch.report(double(++ended) / steps, least);
     };
@@ -706,7 +755,8 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
     Found best = *std::min_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.total < b.total;
     });
-    for (double before = best.total + 1; best.total < before && !watch.stop;) {
+    for (double before = std::numeric_limits<double>::infinity();
+         best.total < before && !watch.stop;) {
         before = best.total;
         best = descend(problem, variables,
                        inPairs(problem, variables, best.choice, pairReach, watch.stop).choice,
@@ -718,8 +768,8 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
 
 } // namespace
 
-std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
-                                               const Aims& aims, Watch* watch)
+std::variant<Optimised, MissingParts, LoadBelowLeast>
+optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch)
 {
     // The parts to choose and the values each may take, from the exact
     // values; the networks' other parts must have their nearest.
@@ -755,6 +805,8 @@ std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Se
     Watch unwatched;
     Watch& watched = watch ? *watch : unwatched;
     const Found best = search(problem, variables, fromNearest, design.coilResistance, watched);
+    if (best.total >= shortLoad)
+        return LoadBelowLeast{loadMinimum(nearest.response())};
 
     KeptChoice chosen{{series, {}}, watched.stop};
     for (std::size_t v = 0; v < variables.size(); ++v)
@@ -783,5 +835,6 @@ Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Ai
     if (inLists && nearest.response().groups() == chosen.response().groups())
         optimised.before = deviationAt(problem, nearest.response().values()).total;
     optimised.spread = spreadAt(problem, problem.values(), chosen, aims.tolerances);
+    optimised.load = loadMinimum(chosen.response());
     return optimised;
 }

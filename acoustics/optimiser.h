@@ -25,6 +25,8 @@ struct Tolerances
 inline constexpr DriverField targetLevels{"DB", nullptr, 0, 150, false};
 inline constexpr DriverField bandLows{"F1", nullptr, 10, 40000, false};
 inline constexpr DriverField bandHighs{"F2", nullptr, 10, 40000, false};
+// The least load the amplifier may see, in ohms.
+inline constexpr DriverField leastLoads{"OHM", nullptr, 0.5, 100, false};
 inline constexpr std::array<DriverField, 3> tolerancePercents = {{
     {"C", nullptr, 0, 20, false},
     {"L", nullptr, 0, 20, false},
@@ -41,6 +43,9 @@ struct Aims
     // Where the deviation is told, Hz; none: deviationBand().
     std::optional<Band> band{};
     Tolerances tolerances{};
+    // The least |Z| the amplifier may see at the deviation's frequencies
+    // from 20 Hz to 20 kHz, ohms; none: any.
+    std::optional<double> leastLoad{};
 
     bool operator==(const Aims&) const = default;
 };
@@ -98,6 +103,15 @@ struct Optimised
     double spread;
     // The search was stopped before its end: the best it had found.
     bool stopped = false;
+    // The amplifier's load at its smallest, as --impedance tells it.
+    LoadMinimum load{};
+};
+
+// No choice the search found keeps the load at or above the aims' least:
+// the load of the series' nearest parts at its smallest.
+struct LoadBelowLeast
+{
+    LoadMinimum nearest;
 };
 
 // The parts a builder keeps: the optimiser's choice, and whether its search
@@ -144,6 +158,8 @@ std::vector<Bought> valuesToBuy(double value, Series series);
 // whatever their number. Nothing is chosen where a part has no value to
 // buy or a network's part no nearest part, or no double holds it: those
 // parts, named. With a `watch`, it reports and may be stopped; stopped, it
-// gives the best choice found so far.
-std::variant<Optimised, MissingParts> optimise(const CrossoverDesign& design, Series series,
-                                               const Aims& aims, Watch* watch = nullptr);
+// gives the best choice found so far. With a least load, only choices that
+// keep to it are taken, the nearest parts too; where it finds none, it
+// says so.
+std::variant<Optimised, MissingParts, LoadBelowLeast>
+optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch = nullptr);

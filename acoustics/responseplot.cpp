@@ -441,8 +441,20 @@ std::string choiceText(const Optimised& figures)
     std::string text = "отклонение " + decimalsText(figures.deviation.total, 2, ".") + " dB";
     if (figures.before)
         text += ", с най-близките части " + decimalsText(*figures.before, 2, ".") + " dB";
-    text += ", разсейване " + decimalsText(figures.spread, 2, ".") + " dB";
+    text += ", разсейване " + decimalsText(figures.spread, 2, ".") + " dB, товар най-малко " +
+            showResult(figures.load.ohms, ".") + " Ом при " +
+            std::to_string(std::lround(figures.load.frequency)) + " Hz";
     return figures.stopped ? text + " (търсенето е спряно преди края)" : text;
+}
+
+std::string loadBelowText(const LoadBelowLeast& below, double least, Series series,
+                          std::string_view separator)
+{
+    return "никой избор на части от " + std::string(name(series)) +
+           " не държи товара на усилвателя поне " + numberText(least, separator) +
+           " Ом от 20 Hz до 20 kHz: с най-близките части той пада до " +
+           showResult(below.nearest.ohms, separator) + " Ом при " +
+           std::to_string(std::lround(below.nearest.frequency)) + " Hz";
 }
 
 std::string responseDescription(const ResponsePlot& plot)
@@ -452,7 +464,8 @@ std::string responseDescription(const ResponsePlot& plot)
         description += " Сумата " + strayText(*plot.stray) + '.';
     if (plot.figures)
         description += " Избраните части: " + choiceText(*plot.figures) + '.';
-    if (plot.loadMinimum)
+    // A choice's figures tell its load already.
+    if (plot.loadMinimum && !plot.figures)
         description += " Товар на усилвателя: " + loadMinimumText(*plot.loadMinimum) + '.';
     return description;
 }

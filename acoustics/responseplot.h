@@ -92,8 +92,14 @@ ResponsePlot soundPlot(const CrossoverDesign& design, const PartsChoice& parts, 
                        const Optimised* figures = nullptr);
 
 // A choice's figures in words: "отклонение 2.09 dB, с най-близките части
-// 3.39 dB, разсейване 2.12 dB", and that its search was stopped.
+// 3.39 dB, разсейване 2.12 dB, товар най-малко 2.71 Ом при 477 Hz", and
+// that its search was stopped.
 std::string choiceText(const Optimised& figures);
+
+// That no choice of `series` keeps the load at or above `least` ohms, and
+// how low the nearest parts take it.
+std::string loadBelowText(const LoadBelowLeast& below, double least, Series series,
+                          std::string_view separator);
 
 // How far the sum strays from the power sum, in words: "се отклонява от
 // сумата на мощностите с най-много 2.4 dB при 3150 Hz".
@@ -110,8 +116,8 @@ std::string responseSummary(const ResponsePlot& plot);
 
 // The smallest load in words: "минимум 3.21 Ом при 180 Hz".
 std::string loadMinimumText(const LoadMinimum& minimum);
-// What the plot shows, in words: every group's summary and, with the load,
-// its minimum.
+// What the plot shows, in words: every group's summary, a choice's figures
+// and, with the load, its minimum, which a choice's figures give.
 std::string responseDescription(const ResponsePlot& plot);
 
 // The plot laid out on a canvas of `width` x `height` pixels: the axes from

@@ -50,7 +50,7 @@ const char usage[] = R"(Употреба: brelkot
                 [--parts | --response | --impedance | --spl] [--plot FILE.svg]
                 [--baffle W] [--listen D[,H]] [--frd FILE.frd] [--spice FILE.cir]
                 [--coil-dcr R] [--optimise [--target-level DB] [--band F1,F2]
-                [--tolerance C,L,R]]
+                [--tolerance C,L,R] [--min-load OHM]]
    или: brelkot --design FILE.brelkot [същите опции]
    или: brelkot --fit FILE.zma
 
@@ -66,11 +66,12 @@ const char usage[] = R"(Употреба: brelkot
                       него опция заменя стойността му (--slope стръмността,
                       --woofer, --midrange, --tweeter и --X-driver групата
                       си, --series реда, --baffle панела, --listen
-                      слушателя, --coil-dcr бобините, --target-level, --band
-                      и --tolerance целите), а --zobel, --notch и --lpad
-                      добавят мрежа; без --optimise избраните части са тези
-                      на --parts, --response, --impedance, --spl, --plot,
-                      --frd и --spice, докато опция не промени проекта
+                      слушателя, --coil-dcr бобините, --target-level, --band,
+                      --tolerance и --min-load целите), а --zobel, --notch и
+                      --lpad добавят мрежа; без --optimise избраните части
+                      са тези на --parts, --response, --impedance, --spl,
+                      --plot, --frd и --spice, докато опция не промени
+                      проекта
   --slope 6|12|18     стръмност на филтрите в dB на октава
   --woofer F,R        Ниски: честота на разделяне F в Hz, импеданс R в Ом
   --midrange F1,F2,R  Среди: долна F1 и горна F2 честота в Hz, импеданс R в Ом
@@ -113,6 +114,9 @@ const char usage[] = R"(Употреба: brelkot
                       отклонението (иначе от fc/8 до 8·fc) (за --optimise)
   --tolerance C,L,R   допуски в проценти на кондензаторите, бобините и
                       резисторите, от 0 до 20 (иначе 5,3,5) (за --optimise)
+  --min-load OHM      най-малкият товар на усилвателя в Ом, от 0.5 до 100:
+                      частите се избират само така, че |Z| да не пада под
+                      него от 20 Hz до 20 kHz (за --optimise)
   --fit FILE.zma      извежда данните на високоговорител, изведени от
                       измерения му импеданс (виж по-долу)
   -h, --help          показва този текст
@@ -184,9 +188,12 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 резистор и на сумата от сумата на филтрите е най-малка. Всеки ред е част:
 група, означение, стойност, мерна единица, избраната част (27 или 18 + 10)
 и отклонението ѝ от точната стойност; следват редове Отклонение за всяка
-група, за Сума и за Общо (и преди: с най-близките части) в dB и ред
+група, за Сума и за Общо (и преди: с най-близките части) в dB, ред
 Разсейване: отклонението, под което остават 95 % от 1000 сглобки с части в
-допуските си. С --parts, --response, --impedance и --spl се извежда
+допуските си, и ред Товар: най-малкото |Z| на избраните части от 20 Hz до
+20 kHz и честотата му, както ги дава --impedance. С --min-load |Z| не пада
+под него при честотите 1000·2^(k/24) Hz от 20 Hz до 20 kHz; където такъв
+избор не се намери, се казва докъде пада с най-близките части. С --parts, --response, --impedance и --spl се извежда
 таблицата за избраните части, а --plot, --frd и --spice записват тях.
 
 --fit извежда на един ред re, le, r2, l2, fs, qes и qms, както ги взима
@@ -197,10 +204,11 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 от 10 Hz до 1 kHz с |Z| поне 1.5 пъти най-малкото) не се взима.
 
 Изходен код: 0 при успех; 1 когато резултатът е твърде голям, когато за
-резултат няма стандартна стойност в списъка с части, когато графиката,
-характеристиката или схемата не може да се запише, когато измерен файл
-или проект не може да се прочете или в импеданса няма резонанс, или когато
-няма графична среда за прозорците; 2 при грешка в командния ред.
+резултат няма стандартна стойност в списъка с части, когато --optimise не
+намира части, които държат --min-load, когато графиката, характеристиката
+или схемата не може да се запише, когато измерен файл или проект не може да
+се прочете или в импеданса няма резонанс, или когато няма графична среда за
+прозорците; 2 при грешка в командния ред.
 )";
 
 // The options that fill the three groups of every window, each with the
@@ -238,6 +246,7 @@ struct Request
     std::optional<std::string_view> targetLevel;
     std::optional<std::string_view> band;
     std::optional<std::string_view> tolerance;
+    std::optional<std::string_view> leastLoad;
     std::optional<std::string_view> fit;
     bool parts = false;
     bool response = false;
@@ -349,6 +358,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.band;
     if (name == "--tolerance")
         return &request.tolerance;
+    if (name == "--min-load")
+        return &request.leastLoad;
     if (name == "--fit")
         return &request.fit;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
@@ -641,7 +652,8 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
     if (!request.optimise) {
         for (const auto& [given, option] :
              {std::pair(request.targetLevel, "--target-level"), std::pair(request.band, "--band"),
-              std::pair(request.tolerance, "--tolerance")}) {
+              std::pair(request.tolerance, "--tolerance"),
+              std::pair(request.leastLoad, "--min-load")}) {
             if (given)
                 throw UsageProblem{std::string(option) + " е за --optimise: иска и --optimise"};
         }
@@ -671,6 +683,8 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
             {&tolerancePercents[0], &tolerancePercents[1], &tolerancePercents[2]}, "C,L,R");
         aims.tolerances = {percents[0], percents[1], percents[2]};
     }
+    if (request.leastLoad)
+        aims.leastLoad = optionNumber("--min-load", *request.leastLoad, leastLoads, false);
     return aims;
 }
 
@@ -825,6 +839,12 @@ void sayTooLarge(const std::vector<Unsuggested>& components)
                       (components.empty() ? "" : ": " + namesOfComponents(components)) + '\n');
 }
 
+void sayLoadBelow(const LoadBelowLeast& below, double least, Series series,
+                  std::string_view separator)
+{
+    write(stderr, "brelkot: " + loadBelowText(below, least, series, separator) + '\n');
+}
+
 // Writes every result the window would show, captioned as the window
 // captions it, with the parts of the networks chosen; or the parts to buy
 // for them, their response or the amplifier's load, or the parts the
@@ -845,6 +865,10 @@ int tell(const Request& request, const Command& command)
                 sayUnsuggested(missing->unsuggested, separator);
             if (!missing->tooLarge.empty())
                 sayTooLarge(missing->tooLarge);
+            return Failure;
+        }
+        if (const auto* below = std::get_if<LoadBelowLeast>(&found)) {
+            sayLoadBelow(*below, *command.aims->leastLoad, *command.series, separator);
             return Failure;
         }
         optimised = std::get<Optimised>(std::move(found));
@@ -1202,6 +1226,11 @@ std::optional<std::string> optimiseText(const Aims& aims, const Aims& from)
     if (tolerances != from.tolerances) {
         text += " --tolerance " + driverNumberText(tolerances.capacitors) + ',' +
                 driverNumberText(tolerances.coils) + ',' + driverNumberText(tolerances.resistors);
+    }
+    if (aims.leastLoad != from.leastLoad) {
+        if (!aims.leastLoad)
+            return std::nullopt;
+        text += " --min-load " + driverNumberText(*aims.leastLoad);
     }
     return text;
 }

@@ -211,7 +211,10 @@ std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
     lines += "Отклонение\tСума\t" + decibels(optimised.deviation.sum) + "\tdB\n";
     lines += "Отклонение\tОбщо\t" + decibels(optimised.deviation.total) + "\tdB\tпреди\t" +
              (optimised.before ? decibels(*optimised.before) : "-") + "\tdB\n";
-    return lines + "Разсейване\t" + decibels(optimised.spread) + "\tdB\n";
+    lines += "Разсейване\t" + decibels(optimised.spread) + "\tdB\n";
+    // As --impedance tells it: where an amplifier may give up.
+    return lines + "Товар\tнай-малко\t" + showResult(optimised.load.ohms, separator) +
+           "\tОм\tпри\t" + std::to_string(std::lround(optimised.load.frequency)) + "\tHz\n";
 }
 
 std::string sumFileText(const std::vector<ResponsePoint>& sum, std::string_view commandLine)

@@ -53,7 +53,8 @@ std::optional<std::vector<ResponsePoint>> soundSum(const SoundResponse& sound,
 
 // What --optimise prints: a line for each component with the part chosen
 // for it and its deviation from the exact value, then the deviations and
-// how a build spreads, in dB with two decimals.
+// how a build spreads, in dB with two decimals, and the amplifier's load at
+// its smallest.
 std::string optimisedLines(const Evaluation& chosen, const Optimised& optimised,
                            std::string_view separator);
 

@@ -52,6 +52,7 @@ constexpr DriverField listeningDistanceField = keyed(listeningDistances, "distan
 constexpr DriverField listeningHeightField = keyed(listeningHeights, "height");
 constexpr DriverField coilResistanceField = keyed(coilResistances, "coil_dcr");
 constexpr DriverField targetLevelField = keyed(targetLevels, "level");
+constexpr DriverField leastLoadField = keyed(leastLoads, "min_load");
 
 // Every number of a driver, in the file's order: the data sheet's, then its
 // box's and its place's.
@@ -125,6 +126,8 @@ void writeAims(JsonWriter& out, const Aims& aims)
         out.member("tolerances");
         out.text += numbersText({tolerances.capacitors, tolerances.coils, tolerances.resistors});
     }
+    if (aims.leastLoad)
+        writeNumber(out, leastLoadField.key, *aims.leastLoad);
     out.close();
 }
 
@@ -527,14 +530,18 @@ ResponseKind viewAt(const QJsonValue& value, const JsonPlace& place)
     place.fail("трябва да е „voltage“ или „sound“, а не " + shown(value));
 }
 
-// What the optimiser aims at, each number in the range of its option.
-Aims aimsAt(const QJsonValue& value, const JsonPlace& place)
+// What the optimiser aims at, each number in the range of its option; the
+// least load from format 5 on, before it as unknown as a mistyped key.
+Aims aimsAt(const QJsonValue& value, const JsonPlace& place, int format)
 {
     Aims aims;
     if (value.isUndefined())
         return aims;
     const QJsonObject object = objectAt(value, place);
-    checkKeys(object, {targetLevelField.key, "band", "tolerances"}, place);
+    std::vector<std::string_view> keys = {targetLevelField.key, "band", "tolerances"};
+    if (format >= 5)
+        keys.push_back(leastLoadField.key);
+    checkKeys(object, keys, place);
     aims.targetLevel = numberAt(object, targetLevelField, place);
     const std::vector<double> band =
         numbersAt(object, "band", {&bandLows, &bandHighs}, "F1 и F2", place);
@@ -552,6 +559,7 @@ Aims aimsAt(const QJsonValue& value, const JsonPlace& place)
         "C, L и R", place);
     if (!percents.empty())
         aims.tolerances = {percents[0], percents[1], percents[2]};
+    aims.leastLoad = numberAt(object, leastLoadField, place);
     return aims;
 }
 
@@ -663,7 +671,7 @@ Design designOf(const QJsonObject& root, int format)
     design.listening = listeningAt(memberOf(root, "listening"), top.member("listening"));
     design.view = viewAt(memberOf(root, "view"), top.member("view"));
     design.coilResistance = numberAt(root, coilResistanceField, top).value_or(0);
-    design.aims = aimsAt(memberOf(root, "aims"), top.member("aims"));
+    design.aims = aimsAt(memberOf(root, "aims"), top.member("aims"), format);
     readDrivers(memberOf(root, "drivers"), top.member("drivers"), format, design);
     // Told against the exact values, which need every other key.
     design.choice = choiceAt(memberOf(root, "choice"), top.member("choice"), design);

@@ -14,8 +14,9 @@
 // each driver, the baffle, the listener and the response window's view;
 // format 3 the coils' wire, what the optimiser aims at and the parts it chose;
 // format 4 the voice coil's losses, the vented box and whether a measured
-// response takes the baffle step.
-inline constexpr int designFormat = 4;
+// response takes the baffle step; format 5 the least load the optimiser
+// keeps to.
+inline constexpr int designFormat = 5;
 
 // The largest design file taken, in bytes: a measured impedance of a
 // hundred thousand points fits several times over.

@@ -236,7 +236,7 @@ shows_frd "$drivers" ||
     fail "the drivers window shows no response file's line after loading it"
 for entry in "250 200" "610 2.5" "1030 950"; do # the baffle, the listener's distance and height
     read -r ex text <<<"$entry"
-    click_above_bottom "$drivers" "$ex" 208
+    click_above_bottom "$drivers" "$ex" 236
     sleep 0.3
     xdotool type --delay 20 "$text"
 done
@@ -274,7 +274,7 @@ xdotool type --delay 10 "$sound_design"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$sound_design" ] && break; sleep 0.1; done
 [ -s "$sound_design" ] || fail "the design was not saved to $sound_design"
-for key in '"format": 4' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
+for key in '"format": 5' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
     '"view": "sound"' '"stopped": false' '"woofer": {' '"C": ['; do
     grep -qF "$key" "$sound_design" || fail "the saved design lacks $key: $(cat "$sound_design")"
 done

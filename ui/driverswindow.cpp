@@ -446,10 +446,10 @@ QLineEdit* DriversWindow::coilResistanceField() const
     return m_ui->CoilResistance;
 }
 
-std::array<QLineEdit*, 6> DriversWindow::aimFields() const
+std::array<QLineEdit*, 7> DriversWindow::aimFields() const
 {
-    return {m_ui->TargetLevel, m_ui->BandLow,    m_ui->BandHigh,
-            m_ui->ToleranceC,  m_ui->ToleranceL, m_ui->ToleranceR};
+    return {m_ui->TargetLevel, m_ui->BandLow,    m_ui->BandHigh, m_ui->ToleranceC,
+            m_ui->ToleranceL,  m_ui->ToleranceR, m_ui->LeastLoad};
 }
 
 std::array<QLineEdit*, 3> DriversWindow::listeningFields() const
@@ -504,6 +504,7 @@ void DriversWindow::aimsChanged(QLineEdit* changed)
                                                       m_ui->ToleranceR};
     for (std::size_t i = 0; i < tolerances.size(); ++i)
         tolerances[i] = takenValue(toleranceBoxes[i], tolerancePercents[i], false);
+    const auto leastLoad = takenValue(m_ui->LeastLoad, leastLoads, false);
     // A band is both its ends, the low one below the high one.
     std::optional<std::optional<Band>> band;
     if (low && high) {
@@ -526,6 +527,8 @@ void DriversWindow::aimsChanged(QLineEdit* changed)
         aims.targetLevel = *level;
     if (band)
         aims.band = *band;
+    if (leastLoad)
+        aims.leastLoad = *leastLoad;
     const Tolerances usual;
     const std::array<double Tolerances::*, 3> kinds = {&Tolerances::capacitors, &Tolerances::coils,
                                                        &Tolerances::resistors};
@@ -585,13 +588,14 @@ void DriversWindow::fillFields()
     const auto unusual = [](double value, double usual) {
         return value == usual ? std::nullopt : std::optional(value);
     };
-    const std::array<std::optional<double>, 6> shownAims = {
+    const std::array<std::optional<double>, 7> shownAims = {
         aims.targetLevel,
         aims.band ? std::optional(aims.band->low) : std::nullopt,
         aims.band ? std::optional(aims.band->high) : std::nullopt,
         unusual(aims.tolerances.capacitors, usual.capacitors),
         unusual(aims.tolerances.coils, usual.coils),
-        unusual(aims.tolerances.resistors, usual.resistors)};
+        unusual(aims.tolerances.resistors, usual.resistors),
+        aims.leastLoad};
     for (std::size_t i = 0; i < shownAims.size(); ++i)
         show(aimFields()[i], shownAims[i]);
     const NetworkChoices networks = m_drivers->networks();

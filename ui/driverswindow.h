@@ -76,10 +76,10 @@ public:
     std::array<QCheckBox*, 3> networkChoices() const;
     // The baffle's width, the listener's distance and height.
     std::array<QLineEdit*, 3> listeningFields() const;
-    // The resistance of a coil of 1 mH; the target level, the band's ends and
-    // the tolerances of capacitors, coils and resistors.
+    // The resistance of a coil of 1 mH; the target level, the band's ends,
+    // the tolerances of capacitors, coils and resistors and the least load.
     QLineEdit* coilResistanceField() const;
-    std::array<QLineEdit*, 6> aimFields() const;
+    std::array<QLineEdit*, 7> aimFields() const;
     // Reads a measured impedance into `group`'s driver; a file that cannot
     // be taken is named in a message and the impedance before it stays.
     void loadMeasured(Group group, const QString& path);

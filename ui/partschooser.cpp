@@ -2,6 +2,7 @@
 
 #include "display.h"
 #include "partslist.h"
+#include "responseplot.h"
 #include "standardvalues.h"
 
 #include <QMetaObject>
@@ -17,7 +18,7 @@ struct PartsChooser::Run
     Aims aims{};
     Watch watch;
     bool dropped = false;
-    std::variant<Optimised, MissingParts> found{};
+    std::variant<Optimised, MissingParts, LoadBelowLeast> found{};
 };
 
 PartsChooser::~PartsChooser()
@@ -95,6 +96,11 @@ void PartsChooser::finish(const std::shared_ptr<Run>& run)
         named.insert(named.end(), missing->tooLarge.begin(), missing->tooLarge.end());
         emit failed(QString::fromStdString("няма какво да се купи за " +
                                            namesOfComponents(std::move(named))));
+        return;
+    }
+    if (const auto* below = std::get_if<LoadBelowLeast>(&run->found)) {
+        emit failed(
+            QString::fromStdString(loadBelowText(*below, *run->aims.leastLoad, run->series, ".")));
         return;
     }
     emit chosen(run->design, std::get<Optimised>(run->found));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -138,6 +139,32 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
                 << "part " << order;
         }
     }
+}
+
+// Held to a least load the free choice falls below, the choice keeps to
+// it at every frequency it is held at; where no choice can, the nearest
+// parts' load is told.
+TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
+{
+    const CrossoverDesign design{Slope::Second,
+                                 {.fc = 500, .rvg = 8, .fc3 = 3000, .rvg2 = 8},
+                                 {{Driver{woofer}, {}, Driver{tweeter}}, {}}};
+    const auto leastHeld = [&](const Aims& aims) {
+        const auto found = optimise(design, Series::E12, aims);
+        const Evaluation chosen(design, std::get<Optimised>(found).parts);
+        double least = std::numeric_limits<double>::infinity();
+        for (double frequency : deviationFrequencies({20, 20000}))
+            least = std::min(least, std::abs(chosen.response().load(frequency)));
+        return least;
+    };
+    ASSERT_LT(leastHeld({}), 4.5);
+    EXPECT_GE(leastHeld({.leastLoad = 4.5}), 4.5);
+
+    const auto none = optimise(design, Series::E12, {.leastLoad = 100});
+    ASSERT_TRUE(std::holds_alternative<LoadBelowLeast>(none));
+    const LoadMinimum nearest = loadMinimum(Evaluation(design, {Series::E12, {}}).response());
+    EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms, nearest.ohms);
+    EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.frequency, nearest.frequency);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(shown(coilResistances, design.coilResistance));
     const Aims& aims = design.aims;
     FUZZ_CHECK(shown(targetLevels, aims.targetLevel));
+    FUZZ_CHECK(shown(leastLoads, aims.leastLoad));
     FUZZ_CHECK(!aims.band ||
                (shown(bandLows, aims.band->low) && shown(bandHighs, aims.band->high) &&
                 aims.band->low < aims.band->high));

@@ -128,7 +128,8 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
-    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name).contains("отклонение"));
+    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name)
+                .contains(QRegularExpression("отклонение .*, товар най-малко [0-9.]+ Ом при")));
 
     // Saved for other tools, the netlist is of the parts chosen.
     QTemporaryDir dir;

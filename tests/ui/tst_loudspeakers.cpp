@@ -47,7 +47,7 @@ const QStringList fieldKeys = keysOf(driverFields, &DriverField::key);
 const QStringList placeKeys = keysOf(placeFields, [](const PlaceField& p) { return p.field.key; });
 const QStringList listeningKeys = {"baffle", "distance", "height"};
 // The coils' resistance, then the optimiser's aims as the window orders them.
-const QStringList aimKeys = {"level", "low", "high", "capacitors", "coils", "resistors"};
+const QStringList aimKeys = {"level", "low", "high", "capacitors", "coils", "resistors", "load"};
 
 Group groupNamed(const QString& name)
 {
@@ -74,10 +74,11 @@ double heldValue(const DriverSet& drivers, const QString& key)
 {
     const Listening& listening = drivers.listening();
     const Aims& aims = drivers.aims();
-    const std::array<double, 6> aimed = {
+    const std::array<double, 7> aimed = {
         aims.targetLevel.value_or(0),    aims.band ? aims.band->low : 0,
         aims.band ? aims.band->high : 0, aims.tolerances.capacitors,
-        aims.tolerances.coils,           aims.tolerances.resistors};
+        aims.tolerances.coils,           aims.tolerances.resistors,
+        aims.leastLoad.value_or(0)};
     if (key == "coil")
         return drivers.coilResistance();
     if (aimKeys.contains(key))
@@ -352,6 +353,12 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     QTest::newRow("a tolerance too large") << "C"
                                            << "coils"
                                            << "21" << true << 2.0;
+    QTest::newRow("a least load with a comma") << "bg"
+                                               << "load"
+                                               << "3,5" << false << 3.5;
+    QTest::newRow("a least load too small") << "C"
+                                            << "load"
+                                            << "0.4" << true << 0.0;
 }
 
 void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()

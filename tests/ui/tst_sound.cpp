@@ -357,9 +357,9 @@ void SoundView::copyRepeatsTheViewShown_data()
         << "one level" << true << QStringList{"--woofer-driver re=5.6 --series E12 --spl"} << 0;
     // The notch's Cn has no E12 part: --spl prints nothing and says why.
     QTest::newRow("a part without its series") << "notch" << true << QStringList{"--notch"} << 1;
-    // The search again, printing the same parts.
+    // The search again with its least load, printing the same parts.
     QTest::newRow("the parts chosen")
-        << "chosen" << false << QStringList{"--lpad --series E12 --optimise"} << 0;
+        << "chosen" << false << QStringList{"--lpad --series E12 --optimise --min-load 4"} << 0;
     // A design opened from a file, named with what changed since: the
     // listener nearer.
     QTest::newRow("a design opened") << "opened" << true << QStringList{"--listen 1 --spl"} << 0;
@@ -408,6 +408,7 @@ void SoundView::copyRepeatsTheViewShown()
     } else if (design == "chosen") {
         giveDrivers(drivers);
         drivers.setNetworks({false, false, true});
+        drivers.setAims({.leastLoad = 4});
     } else if (design == "opened") {
         giveDrivers(drivers);
         drivers.setResponse(Group::Woofer, {{{20, 80, 0}, {20000, 80, 0}}, true},
