@@ -102,7 +102,8 @@ const char usage[] = R"(Употреба: brelkot
                       с най-високите честоти) (за --spl)
   --plot FILE.svg     записва графика на честотната характеристика в SVG
                       (изчислението пунктирано, частите от реда E12 или от
-                      --series плътно); с --spl и фазата
+                      --series плътно; с --optimise избраните части плътно,
+                      най-близките пунктирано); с --spl и фазата
   --frd FILE.frd      записва сумата на --spl като файл с характеристика
   --spice FILE.cir    записва схемата за ngspice и LTspice
   --coil-dcr R        съпротивление в Ом на бобина от 1 mH, от 0 до 10 (иначе
@@ -997,8 +998,10 @@ int tell(const Request& request, const Command& command)
          [&]() -> std::optional<std::string> {
              const bool withLoad = design.loudspeakers.any() || request.impedance;
              const PartsChoice drawn{bought.series.value_or(Series::E12), bought.chosen};
-             const ResponsePlot plot = request.spl ? soundPlot(design, drawn, withLoad)
-                                                   : responsePlot(design, drawn, withLoad);
+             // With a choice, the nearest parts dashed beside it, as the windows draw it.
+             const Optimised* figures = optimised ? &*optimised : nullptr;
+             const ResponsePlot plot = request.spl ? soundPlot(design, drawn, withLoad, figures)
+                                                   : responsePlot(design, drawn, withLoad, figures);
              if (!isFinite(plot))
                  return std::nullopt;
              return svgDocument(responseDrawing(plot, plotWidth, plotHeightOf(plot)));

@@ -619,7 +619,7 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
     const std::vector<Group>& chosenGroups = exact.response().groups();
     for (Group group : allGroups) {
         const std::string_view key = groupKeys[indexOf(group)];
-        const JsonPlace groupPlace = partsPlace.member(key, std::string(caption(group)));
+        const JsonPlace groupPlace = partsPlace.member(key);
         if (std::find(chosenGroups.begin(), chosenGroups.end(), group) == chosenGroups.end()) {
             if (!memberOf(parts, key).isUndefined())
                 groupPlace.fail("групата не е дадена с всички стойности над 0: за нея не се "

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -92,7 +93,8 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
                                    &CrossoverWindow::saveDesignRequested);
     m_openDesign = addWindowAction(this, QStringLiteral("Отвори проект…"), QKeySequence::Open,
                                    &CrossoverWindow::openDesignRequested);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_menu = new QMenu(this);
+    m_menu->addActions(actions());
     for (QLineEdit* entry : m_controls.inputs)
         entry->installEventFilter(this);
 
@@ -108,6 +110,11 @@ bool CrossoverWindow::eventFilter(QObject* watched, QEvent* event)
         !static_cast<QLineEdit*>(watched)->hasSelectedText())
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void CrossoverWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menu->exec(event->globalPos());
 }
 
 void CrossoverWindow::entryChanged(std::size_t input)
@@ -126,17 +133,11 @@ void CrossoverWindow::entryChanged(std::size_t input)
 void CrossoverWindow::calculate()
 {
     const std::string separator = decimalSeparator();
-    const Calculation calculation = m_model->calculate(separator);
-    const Crossover& crossover = m_model->crossover();
-    for (const ResultValue& result : calculation.results) {
-        QLineEdit* box = m_controls.results[result.result];
-        box->setText(QString::fromStdString(result.text));
-        const QString suggestion =
-            suggestionText(crossover.results[result.result].unit(), result.value, separator);
-        box->setToolTip(suggestion);
-        box->setAccessibleDescription(suggestion);
-    }
-    m_last = LastCalculation{m_model->values(), separator};
+    Calculation calculation = m_model->calculate(separator);
+    for (const ResultValue& result : calculation.results)
+        m_controls.results[result.result]->setText(QString::fromStdString(result.text));
+    m_last = LastCalculation{m_model->values(), separator, std::move(calculation.results)};
+    showSuggestions();
     m_copyResults->setEnabled(true);
     m_showResponse->setEnabled(true);
     m_chooseParts->setEnabled(true);
@@ -178,7 +179,7 @@ void CrossoverWindow::copyResults()
     if (choice)
         repeated.optimised = takenAims(last, m_drivers->aims());
     const std::string& separator = m_last->decimalSeparator;
-    const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{windowSeries, {}},
+    const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{series(), {}},
                                 separator);
     std::string printed;
     if (repeated.sound) {
@@ -190,10 +191,10 @@ void CrossoverWindow::copyResults()
     } else if (choice) {
         printed = optimisedLines(evaluation, *choice, separator);
     } else {
-        printed = resultLines(evaluation.components(), windowSeries, separator);
+        printed = resultLines(evaluation.components(), series(), separator);
     }
     QGuiApplication::clipboard()->setText(
-        QString::fromStdString(commandLineFor(design, windowSeries, repeated) + '\n' + printed));
+        QString::fromStdString(commandLineFor(design, series(), repeated) + '\n' + printed));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -236,12 +237,31 @@ CrossoverDesign CrossoverWindow::lastDesign() const
                      : CrossoverDesign{slope(), m_last->values};
 }
 
+void CrossoverWindow::showSuggestions()
+{
+    if (!m_last)
+        return;
+    const Crossover& crossover = m_model->crossover();
+    for (const ResultValue& result : m_last->results) {
+        QLineEdit* box = m_controls.results[result.result];
+        const QString suggestion = suggestionText(series(), crossover.results[result.result].unit(),
+                                                  result.value, m_last->decimalSeparator);
+        box->setToolTip(suggestion);
+        box->setAccessibleDescription(suggestion);
+    }
+}
+
+Series CrossoverWindow::series() const
+{
+    return m_drivers ? m_drivers->series() : windowSeries;
+}
+
 void CrossoverWindow::drawResponse()
 {
     const CrossoverDesign design = lastDesign();
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
     m_response->setSource({design, repeatedBy(m_drivers, false),
-                           takenAims(design, m_drivers ? m_drivers->aims() : Aims{}),
+                           takenAims(design, m_drivers ? m_drivers->aims() : Aims{}), series(),
                            choice ? std::optional(*choice) : std::nullopt});
 }
 
@@ -281,6 +301,8 @@ void CrossoverWindow::useDrivers(DriverSet* drivers)
 {
     m_drivers = drivers;
     connect(drivers, &DriverSet::changed, this, &CrossoverWindow::redrawResponseSoon);
+    // The series may have changed.
+    connect(drivers, &DriverSet::changed, this, &CrossoverWindow::showSuggestions);
     connect(drivers, &DriverSet::choiceChanged, this, &CrossoverWindow::redrawResponseSoon);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crossover.h"
+#include "standardvalues.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,7 +46,7 @@ public:
     const WindowModel& model() const { return *m_model; }
     const Controls& controls() const { return m_controls; }
     // Puts the last Calculate on the clipboard: the command line that
-    // repeats it and what that prints with the E12 series, what a
+    // repeats it and what that prints with the run's series, what a
     // microphone will measure (--spl) where that is the response's view.
     // Enabled from a Calculate to the next Clear; Ctrl+C and the window's
     // context menu.
@@ -106,6 +107,7 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void wire(Slope slope, Controls controls);
@@ -118,6 +120,11 @@ private:
     void chooseParts();
     // The last Calculate's values with the run's loudspeakers.
     CrossoverDesign lastDesign() const;
+    // The series the parts are suggested and chosen from: the run's.
+    Series series() const;
+    // Each result box's parts of the series, in its tooltip and for a
+    // screen reader.
+    void showSuggestions();
     // The view of the response shown, or to be shown when it opens.
     ResponseKind responseKind() const;
     void responseKindChanged(ResponseKind kind);
@@ -133,6 +140,10 @@ private:
     QAction* m_showDrivers = nullptr;
     QAction* m_saveDesign = nullptr;
     QAction* m_openDesign = nullptr;
+    // The window's actions as its context menu, one menu for the window's
+    // life: a screen reader keeps what it learnt of each item, which a menu
+    // built anew at each click would leave pointing at the one gone.
+    QMenu* m_menu = nullptr;
     QPointer<ResponseWindow> m_response;
     DriverSet* m_drivers = nullptr;
     bool m_redrawPending = false;
@@ -141,6 +152,7 @@ private:
     {
         Values values;
         std::string decimalSeparator;
+        std::vector<ResultValue> results;
     };
     std::optional<LastCalculation> m_last;
 };

@@ -98,9 +98,20 @@ void DriverSet::setAims(const Aims& aims)
     emit changed();
 }
 
+void DriverSet::setSeries(Series series)
+{
+    if (m_series == series)
+        return;
+    m_series = series;
+    emit changed();
+}
+
 const KeptChoice* DriverSet::choiceFor(const CrossoverDesign& design) const
 {
-    return m_kept && m_kept->design == design && m_kept->aims == m_aims ? &m_kept->choice : nullptr;
+    return m_kept && m_kept->design == design && m_kept->aims == m_aims &&
+                   m_kept->choice.parts.series == series()
+               ? &m_kept->choice
+               : nullptr;
 }
 
 const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
@@ -136,6 +147,8 @@ void DriverSet::setAll(const Design& design)
     m_view = design.view;
     m_coilResistance = design.coilResistance;
     m_aims = design.aims;
+    // A choice's parts are of its own series, which the windows then show.
+    m_series = design.choice ? design.choice->parts.series : design.series;
     m_kept.reset();
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
         m_paths[i] = m_entries[i].measuredName;

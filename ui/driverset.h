@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "design.h"
 #include "evaluation.h"
+#include "suggestion.h"
 
 #include <QObject>
 #include <QString>
@@ -42,10 +43,15 @@ public:
     ResponseKind view() const { return m_view; }
     double coilResistance() const { return m_coilResistance; }
     const Aims& aims() const { return m_aims; }
+    // The series the windows suggest and choose parts from, and the one a
+    // save writes: none only for a design opened without one, until one is
+    // chosen.
+    Series series() const { return m_series.value_or(windowSeries); }
+    std::optional<Series> savedSeries() const { return m_series; }
 
     // The choice of parts kept for `design`, with its figures (worked out
     // when first asked for); none where the choice was made for another
-    // design or other aims, or none was made.
+    // design, other aims or another series, or none was made.
     const KeptChoice* choiceFor(const CrossoverDesign& design) const;
     const Optimised* figuresFor(const CrossoverDesign& design) const;
     // The design file opened last, which the command line that repeats the
@@ -65,6 +71,7 @@ public:
     void setView(ResponseKind view);
     void setCoilResistance(double ohms);
     void setAims(const Aims& aims);
+    void setSeries(Series series);
     // Keeps the optimiser's choice for `design`, with its figures where
     // they are known; or drops the choice kept.
     void keepChoice(const CrossoverDesign& design, const KeptChoice& choice,
@@ -93,6 +100,7 @@ private:
     ResponseKind m_view = ResponseKind::Voltage;
     double m_coilResistance = 0;
     Aims m_aims;
+    std::optional<Series> m_series = windowSeries;
     // The choice and what it was made for.
     struct Kept
     {

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -151,11 +153,12 @@ void showFile(QLineEdit& box, const std::string& name, const QString& rest)
 }
 
 // A part as its table's row shows it: its label, its value with its unit,
-// and in that unit the nearest value of the series and the best pair, each
+// and in that unit the nearest value of `series` and the best pair, each
 // with its deviation, and the part bought for it where the optimiser chose
 // the parts; a value no double holds says so across the row.
 QStringList partRow(std::string_view label, Component kind, double value,
-                    const std::optional<Bought>& chosen, const std::string& separator)
+                    const std::optional<Bought>& chosen, Series series,
+                    const std::string& separator)
 {
     const QString name = fromView(label);
     if (!std::isfinite(value))
@@ -173,7 +176,7 @@ QStringList partRow(std::string_view label, Component kind, double value,
         bought = withDeviation(boughtText(*chosen, separator),
                                deviationText((sum - value) / value * 100, separator));
     }
-    const std::optional<Suggestion> s = suggest(value, windowSeries);
+    const std::optional<Suggestion> s = suggest(value, series);
     if (!s)
         return {name, shown, QStringLiteral("няма"), QStringLiteral("-"), bought};
     return {name, shown,
@@ -199,12 +202,26 @@ QList<QStringList> rowsOf(const QTableWidget& table)
     return rows;
 }
 
+// Every row shown, none behind a scroll bar, beside the one a narrow window
+// gives its columns; and at least the parts of a filter of the second order
+// with every network, so that the window stays put as the parts change.
+void fitToRows(QTableWidget& table)
+{
+    constexpr int fewestRows = 8;
+    const QScrollBar& across = *table.horizontalScrollBar();
+    table.setFixedHeight(2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
+                         std::max(fewestRows, table.rowCount()) *
+                             table.verticalHeader()->defaultSectionSize() +
+                         (across.maximum() > 0 ? across.sizeHint().height() : 0));
+}
+
 void showRows(QTableWidget& table, const QList<QStringList>& rows)
 {
     if (rowsOf(table) == rows)
         return;
     table.clearSpans();
     table.setRowCount(int(rows.size()));
+    fitToRows(table);
     for (int row = 0; row < table.rowCount(); ++row) {
         const QStringList& cells = rows[row];
         for (int column = 0; column < table.columnCount(); ++column) {
@@ -297,17 +314,14 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         connect(controls.infiniteBaffle, &QCheckBox::toggled, m_drivers,
                 [this, group](bool checked) { m_drivers->setInfiniteBaffle(group, checked); });
 
-        // Rows as tall as their text, each column as wide as its texts, and
-        // the parts of a filter of the second order with every network shown
-        // without a scroll bar; the window stays put as the parts change.
+        // Rows as tall as their text, each column as wide as its texts.
         QTableWidget* table = controls.networks;
         table->verticalHeader()->setMinimumSectionSize(0);
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        const int shownParts = 8;
-        table->setFixedHeight(2 * table->frameWidth() +
-                              table->horizontalHeader()->sizeHint().height() +
-                              shownParts * table->verticalHeader()->defaultSectionSize());
+        fitToRows(*table);
+        connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                [table] { fitToRows(*table); });
     }
     connect(ui.Baffle, &QLineEdit::textChanged, this, [this] {
         listeningChanged(m_ui->Baffle, baffleWidths, false,
@@ -332,6 +346,11 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     });
     for (QLineEdit* box : aimFields())
         connect(box, &QLineEdit::textChanged, this, [this, box] { aimsChanged(box); });
+    // Chosen by the builder only: filling the window keeps a design's own.
+    connect(ui.Series, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (const std::optional<Series> series = seriesOfName(text.toStdString()))
+            m_drivers->setSeries(*series);
+    });
     for (QCheckBox* choice : networkChoices()) {
         connect(choice, &QCheckBox::toggled, m_drivers, [this] {
             m_drivers->setNetworks(
@@ -583,6 +602,7 @@ void DriversWindow::fillFields()
     m_ui->Zobel->setChecked(networks.zobel);
     m_ui->Notch->setChecked(networks.notch);
     m_ui->LPad->setChecked(networks.lpad);
+    m_ui->Series->setCurrentText(fromView(name(m_drivers->series())));
     showMeasured();
     showNetworks();
 }
@@ -614,6 +634,7 @@ void DriversWindow::showMeasured()
 void DriversWindow::showNetworks()
 {
     const std::string separator = decimalSeparator();
+    const Series series = m_drivers->series();
     const Loudspeakers loudspeakers = m_drivers->loudspeakers();
     std::optional<CrossoverDesign> design;
     std::optional<Evaluation> evaluation, chosen;
@@ -638,7 +659,7 @@ void DriversWindow::showNetworks()
             for (const ComponentValue& component : evaluation->components()) {
                 if (component.group == group && component.order < m_crossover->results.size())
                     rows << partRow(component.label, component.kind, component.value,
-                                    bought(component.order), separator);
+                                    bought(component.order), series, separator);
             }
             const std::vector<NetworkPart>& parts = evaluation->networks();
             for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -646,11 +667,11 @@ void DriversWindow::showNetworks()
                 if (part.group != group)
                     continue;
                 rows << partRow(part.label, part.kind, part.value,
-                                bought(m_crossover->results.size() + i), separator);
-                if (std::isfinite(part.value) && !suggest(part.value, windowSeries)) {
+                                bought(m_crossover->results.size() + i), series, separator);
+                if (std::isfinite(part.value) && !suggest(part.value, series)) {
                     lines
                         << QStringLiteral("%1: в %2 няма стойност от %3 до %4 %5.")
-                               .arg(fromView(part.label), fromView(name(windowSeries)),
+                               .arg(fromView(part.label), fromView(name(series)),
                                     QString::fromStdString(valueText(smallestSuggested, separator)),
                                     QString::fromStdString(valueText(largestSuggested, separator)),
                                     fromView(unit(part.kind)));
@@ -671,6 +692,7 @@ void DriversWindow::showNetworks()
         if (!entry.response.points.empty() && !entry.given())
             lines << QStringLiteral("Характеристиката се взема само с Re или измерен импеданс.");
         const GroupControls& controls = m_groups[indexOf(group)];
+        controls.networks->horizontalHeaderItem(2)->setText(fromView(name(series)));
         showRows(*controls.networks, rows);
         controls.notes->setText(lines.join(QLatin1Char('\n')));
     }
@@ -681,11 +703,11 @@ void DriversWindow::showChoice(const Optimised* figures)
 {
     m_ui->ChoiceLine->setText(
         figures ? QStringLiteral("Избрани части от %1: %2.")
-                      .arg(fromView(name(figures->parts.series.value_or(windowSeries))),
+                      .arg(fromView(name(figures->parts.series.value_or(m_drivers->series()))),
                            QString::fromStdString(choiceText(*figures)))
                 : QStringLiteral("Частите са най-близките стойности от %1; избира ги Ctrl+E в "
                                  "прозореца на честотната характеристика.")
-                      .arg(fromView(name(windowSeries))));
+                      .arg(fromView(name(m_drivers->series()))));
 }
 
 void DriversWindow::showProblemOf(QWidget* focused)

@@ -8,7 +8,6 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
-#include "suggestion.h"
 #include "titlebar.h"
 
 #include <QApplication>
@@ -52,8 +51,7 @@ CrossoverWindow* createWindow(Slope slope, QWidget* parent)
 }
 
 Navigator::Navigator(QObject* parent)
-    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder)),
-      m_drivers(new DriverSet(this)), m_series(windowSeries)
+    : QObject(parent), m_topLevel(new QWidget(nullptr, fixedBorder)), m_drivers(new DriverSet(this))
 {
     // Closing it unloads the slope window inside, and the program ends with it.
     m_topLevel->setAttribute(Qt::WA_DeleteOnClose);
@@ -177,16 +175,11 @@ void Navigator::saveDesign(const QString& path)
     // has now: one typed since is not kept.
     const KeptChoice* choice =
         m_drivers->choiceFor(m_drivers->designOf(m_current->slope(), m_current->model().values()));
-    const Design design{m_current->slope(),
-                        m_current->entryTexts(),
-                        m_drivers->entries(),
-                        m_drivers->networks(),
-                        m_series,
-                        m_drivers->listening(),
-                        m_drivers->view(),
-                        m_drivers->coilResistance(),
-                        m_drivers->aims(),
-                        choice ? std::optional(*choice) : std::nullopt};
+    const Design design{m_current->slope(),       m_current->entryTexts(),
+                        m_drivers->entries(),     m_drivers->networks(),
+                        m_drivers->savedSeries(), m_drivers->listening(),
+                        m_drivers->view(),        m_drivers->coilResistance(),
+                        m_drivers->aims(),        choice ? std::optional(*choice) : std::nullopt};
     if (const std::optional<std::string> problem =
             writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);
@@ -220,7 +213,6 @@ bool Navigator::openDesign(const std::string& path)
 void Navigator::open(const Design& design)
 {
     m_drivers->setAll(design);
-    m_series = design.series;
     show(design.slope);
     m_current->enter(design.entries);
     if (design.choice)

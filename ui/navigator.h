@@ -2,7 +2,6 @@
 
 #include "crossoverwindow.h"
 
-#include "standardvalues.h"
 #include <QFileDialog>
 
 #include <QObject>
@@ -73,7 +72,4 @@ private:
     DriverSet* m_drivers;
     QPointer<DriversWindow> m_driversWindow;
     QPointer<QFileDialog> m_dialog;
-    // The series a design is saved with: the windows', or that of the
-    // design opened last, which a save keeps.
-    std::optional<Series> m_series;
 };

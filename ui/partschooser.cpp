@@ -36,6 +36,11 @@ const Aims* PartsChooser::aims() const
     return running() ? &m_run->aims : nullptr;
 }
 
+const Series* PartsChooser::series() const
+{
+    return running() ? &m_run->series : nullptr;
+}
+
 void PartsChooser::start(const CrossoverDesign& design, Series series, const Aims& aims)
 {
     drop();

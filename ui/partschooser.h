@@ -24,6 +24,7 @@ public:
     // What the search runs for: nothing where none runs.
     const CrossoverDesign* design() const;
     const Aims* aims() const;
+    const Series* series() const;
 
     // Starts a search of `series` for a copy of `design`, dropping one that
     // runs.

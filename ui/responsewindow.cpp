@@ -63,7 +63,7 @@ std::size_t formatOf(const QString& path, std::size_t chosen)
     return chosen;
 }
 
-// Why no file of a design's response can be made with the windows' series,
+// Why no file of a design's response can be made with the run's series,
 // or nothing where it can.
 std::optional<std::string> missingFrom(const Evaluation& evaluation)
 {
@@ -94,14 +94,14 @@ std::string commandLineOf(const ResponseSource& source, bool sound)
     repeated.sound = sound;
     if (source.choice)
         repeated.optimised = source.aims;
-    return commandLineFor(source.design, windowSeries, repeated);
+    return commandLineFor(source.design, source.series, repeated);
 }
 
 // The parts the files are made of: the optimiser's choice where it has
-// chosen, else the nearest of the windows' series.
+// chosen, else the nearest of the run's series.
 PartsChoice partsOf(const ResponseSource& source)
 {
-    return source.choice ? source.choice->parts : PartsChoice{windowSeries, {}};
+    return source.choice ? source.choice->parts : PartsChoice{source.series, {}};
 }
 
 // A file's content, or why it cannot be made.
@@ -202,9 +202,11 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::setSource(ResponseSource source)
 {
     m_source = std::move(source);
-    // A search for another design, or for other aims, is of no use now.
+    // A search for another design, other aims or another series is of no
+    // use now.
     if (m_chooser->running() &&
-        (*m_chooser->design() != m_source->design || *m_chooser->aims() != m_source->aims))
+        (*m_chooser->design() != m_source->design || *m_chooser->aims() != m_source->aims ||
+         *m_chooser->series() != m_source->series))
         m_chooser->drop();
     showChoice();
     m_drawn = {};
@@ -260,7 +262,7 @@ void ResponseWindow::choose()
 {
     if (!m_source)
         return;
-    m_chooser->start(m_source->design, windowSeries, m_source->aims);
+    m_chooser->start(m_source->design, m_source->series, m_source->aims);
     m_searching.start();
     showProgress(0, std::numeric_limits<double>::infinity());
     showChoice();
@@ -276,19 +278,28 @@ void ResponseWindow::stopOrClose()
 
 void ResponseWindow::showProgress(double done, double least)
 {
-    QProgressBar& progress = *m_ui->Progress;
-    progress.setValue(int(std::lround(done * 100)));
+    const int percent = int(std::lround(done * 100));
     QString text =
         std::isfinite(least)
-            ? QStringLiteral("%p %, отклонение досега %1 dB")
+            ? QStringLiteral("%1 %, отклонение досега %2 dB")
+                  .arg(percent)
                   .arg(QString::fromStdString(decimalsText(least, 2, decimalSeparator())))
-            : QStringLiteral("%p %, търси…");
+            : QStringLiteral("%1 %, търси…").arg(percent);
     // What is left, at the pace so far.
     if (done > 0 && done < 1) {
         const double seconds = m_searching.elapsed() / 1000.0 * (1 - done) / done;
         text += QStringLiteral(", остават около %1 s").arg(std::max(1L, std::lround(seconds)));
     }
-    progress.setFormat(text);
+    showSearchState(percent, text);
+}
+
+void ResponseWindow::showSearchState(int percent, const QString& text)
+{
+    m_ui->Progress->setValue(percent);
+    // Beside the bar, clear of its fill's edge; and with the bar's value,
+    // the figures a screen reader gives.
+    m_ui->ProgressText->setText(text);
+    m_ui->Progress->setAccessibleDescription(text);
 }
 
 void ResponseWindow::showChoice()
@@ -304,17 +315,15 @@ void ResponseWindow::showChoice()
         return;
     }
     if (!chosen) {
-        m_ui->Progress->setValue(0);
-        m_ui->Progress->setFormat(QStringLiteral("не е търсено"));
+        showSearchState(0, QStringLiteral("не е търсено"));
+        const std::string_view series = name(m_source ? m_source->series : windowSeries);
         m_ui->ChoiceStatus->setText(
             QStringLiteral("Частите са най-близките стойности от %1.")
-                .arg(QString::fromUtf8(name(windowSeries).data(),
-                                       qsizetype(name(windowSeries).size()))));
+                .arg(QString::fromUtf8(series.data(), qsizetype(series.size()))));
         return;
     }
-    m_ui->Progress->setValue(100);
-    m_ui->Progress->setFormat(m_source->choice->stopped ? QStringLiteral("спряно")
-                                                        : QStringLiteral("готово"));
+    showSearchState(100, m_source->choice->stopped ? QStringLiteral("спряно")
+                                                   : QStringLiteral("готово"));
     m_ui->ChoiceStatus->setText(QStringLiteral("Избрани части: %1.")
                                     .arg(QString::fromStdString(choiceText(*m_source->choice))));
 }

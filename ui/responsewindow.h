@@ -22,13 +22,15 @@ class ResponseWindow;
 
 // What the response window shows and saves: its calculator window's last
 // Calculate with the run's loudspeakers, what the command line that repeats
-// it takes beyond the design, what the optimiser aims at, and the parts it
-// chose for the design, with their figures, where it has.
+// it takes beyond the design, what the optimiser aims at, the series it
+// chooses from, and the parts it chose for the design, with their figures,
+// where it has.
 struct ResponseSource
 {
     CrossoverDesign design;
     Repeated repeated;
     Aims aims{};
+    Series series = Series::E12;
     std::optional<Optimised> choice{};
 };
 
@@ -91,6 +93,8 @@ private:
     // Esc: stops a search, or else closes the window.
     void stopOrClose();
     void showProgress(double done, double least);
+    // The bar at `percent` and what the search has come to, in words.
+    void showSearchState(int percent, const QString& text);
     // The row beneath the views as the source and the search have it.
     void showChoice();
 

@@ -9,13 +9,15 @@
 #include "responseview.h"
 #include "responsewindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -62,6 +64,12 @@ template <typename Widget> Widget* named(QWidget* window, const char* name)
     return window->findChild<Widget*>(QString::fromLatin1(name));
 }
 
+// What a screen reader is told of a window's control.
+QString heard(QWidget* window, const char* name, QAccessible::Text text)
+{
+    return QAccessible::queryAccessibleInterface(named<QWidget>(window, name))->text(text);
+}
+
 } // namespace
 
 class ChoosingParts : public QObject
@@ -74,6 +82,7 @@ private slots:
     void escapeStopsWithTheBestFoundSoFar();
     void aChangeDropsTheSearch();
     void aSwitchEndsTheSearchWithItsWindow();
+    void theDriversWindowsSeriesIsEveryWindows();
 };
 
 void ChoosingParts::initTestCase()
@@ -90,7 +99,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     // Its progress at once, and the windows answer while it searches.
     QVERIFY(response->chooser()->running());
     QVERIFY(named<QPushButton>(response, "Stop")->isEnabled());
-    QVERIFY(named<QProgressBar>(response, "Progress")->format().contains("търси"));
+    QVERIFY(heard(response, "Progress", QAccessible::Description).contains("търси"));
     QLineEdit* entry = navigator->current()->controls().inputs[0];
     entry->selectAll();
     QTest::keyClicks(entry, "2000");
@@ -119,8 +128,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
     QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
              QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
-    QVERIFY(named<QLabel>(drivers, "ChoiceLine")
-                ->text()
+    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name)
                 .contains(QRegularExpression("отклонение .*, товар най-малко [0-9.]+ Ом при")));
 
     // Saved for other tools, the netlist is of the parts chosen.
@@ -165,7 +173,7 @@ void ChoosingParts::aChangeDropsTheSearch()
     QTRY_VERIFY(!response->chooser()->running());
     QTest::qWait(200);
     QVERIFY(!choiceOf(*navigator));
-    QCOMPARE(named<QProgressBar>(response, "Progress")->format(), QStringLiteral("не е търсено"));
+    QCOMPARE(named<QLabel>(response, "ProgressText")->text(), QStringLiteral("не е търсено"));
 }
 
 void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
@@ -178,6 +186,36 @@ void ChoosingParts::aSwitchEndsTheSearchWithItsWindow()
     QTRY_VERIFY(!gone);
     QCOMPARE(navigator->current()->slope(), Slope::First);
     QVERIFY(!choiceOf(*navigator));
+}
+
+// E24 chosen in the drivers window, as its tables, Copy, the search and a save take it.
+void ChoosingParts::theDriversWindowsSeriesIsEveryWindows()
+{
+    const auto navigator = designed();
+    navigator->showDrivers();
+    DriversWindow* drivers = navigator->driversWindow();
+    auto* series = named<QComboBox>(drivers, "Series");
+    QTest::keyClick(series, Qt::Key_Down);
+    QCOMPARE(navigator->drivers()->series(), Series::E24);
+    // The woofer's L of 0.9 mH: 0.82 in E12, 0.91 in E24.
+    const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
+    QCOMPARE(woofer->horizontalHeaderItem(2)->text(), QStringLiteral("E24"));
+    QCOMPARE(woofer->item(1, 2)->text().section(' ', 0, 0), QStringLiteral("0.91"));
+    QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name).contains("от E24"));
+    navigator->current()->copyResultsAction()->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().section('\n', 0, 0).endsWith("--series E24"));
+    ResponseWindow* response = chooseFromTheKeyboard(*navigator);
+    QVERIFY(response);
+    QTest::keyClick(response->view(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(choiceOf(*navigator), 120000);
+    QCOMPARE(choiceOf(*navigator)->parts.series, Series::E24);
+    QTemporaryDir dir;
+    navigator->saveDesign(dir.filePath("e24.brelkot"));
+    navigator->drivers()->setSeries(Series::E6);
+    QVERIFY(!choiceOf(*navigator));
+    QVERIFY(navigator->openDesign(dir.filePath("e24.brelkot")));
+    QCOMPARE(series->currentText(), QStringLiteral("E24"));
+    QVERIFY(choiceOf(*navigator));
 }
 
 QTEST_MAIN(ChoosingParts)

@@ -1330,6 +1330,8 @@ void checkPlot(const QString& path, bool chosen)
     QVERIFY2(texts.contains("20 kHz"), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(chosen ? "избрани части от E12" : "части от E12"),
              qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(chosen ? "най-близки части от E12" : "по изчисление"),
+             qPrintable(texts.join('|')));
 }
 
 } // namespace

@@ -173,6 +173,7 @@ private slots:
     void networkValuesFollowTheFields_data();
     void networkValuesFollowTheFields();
     void partTooLargeForADoubleSaysSo();
+    void tableShowsEveryPart();
     void measuredFileIsShownOrRefusedByName();
     void responseFileIsShownOrRefusedByName_data();
     void responseFileIsShownOrRefusedByName();
@@ -531,6 +532,17 @@ void LoudspeakerWindows::partTooLargeForADoubleSaysSo()
     QVERIFY2(!rows.contains("inf", Qt::CaseInsensitive), qPrintable(rows));
     // The message across the row, not cut to its column.
     QCOMPARE(tweeter->columnSpan(2, 1), 4);
+}
+
+void LoudspeakerWindows::tableShowsEveryPart()
+{
+    const auto navigator = openDrivers(Slope::Third);
+    DriversWindow* window = navigator->driversWindow();
+    typeDrivers(window, "woofer re=6,spl=87;midrange re=6,le=0.3,spl=90;tweeter re=6,spl=87");
+    choose(window, "zobel,lpad");
+    const QTableWidget* midrange = window->controls(Group::Midrange).networks;
+    QCOMPARE(midrange->rowCount(), 10);
+    QTRY_VERIFY(midrange->viewport()->height() >= 10 * midrange->rowHeight(0));
 }
 
 void LoudspeakerWindows::measuredFileIsShownOrRefusedByName()

@@ -8,6 +8,7 @@
 #include "responsewindow.h"
 #include "slopecolumns.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
@@ -634,11 +635,18 @@ void chooseFromContextMenu(CrossoverWindow* window)
     QTimer::singleShot(0, window, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
+        // Each item whole to a screen reader, with the menu it belongs to.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+        bool heard = true;
+        for (int i = 0; i < read->childCount(); ++i)
+            heard = heard && read->child(i)->isValid() && read->child(i)->parent() == read &&
+                    read->child(i)->text(QAccessible::Name) == menu->actions()[i]->text();
         for (QAction* action : menu->actions()) {
             if (action->text() == QStringLiteral("Честотна характеристика"))
                 menu->setActiveAction(action);
         }
         QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(heard);
     });
     QCoreApplication::sendEvent(window, &event);
 }
@@ -661,6 +669,8 @@ void WindowBehaviour::responseWindowIsOneAndGoesWithItsCalculation_data()
                                   << all;
     QTest::newRow("Ctrl+R and the menu")
         << QStringList{"calculate", "ctrl+r", "menu"} << 1 << true << all;
+    QTest::newRow("the menu again")
+        << QStringList{"calculate", "menu", "close it", "menu"} << 1 << true << all;
     QTest::newRow("Calculate again redraws it")
         << QStringList{"calculate", "ctrl+r", "tweeter 0", "calculate"} << 1 << true
         << "Ниски: нормална полярност, −3 dB при 500 Hz. Среди: нормална полярност, −3 dB при "
