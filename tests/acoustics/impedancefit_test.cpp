@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, FitOfSampledTest,
 using FitOfFileTest = testing::TestWithParam<const char*>;
 TEST_P(FitOfFileTest, FitsAsWellAsASearchFromSeveralStartsAndTellsItsError)
 {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../data" / GetParam());
+    std::ifstream file(std::filesystem::path(BRELKOT_TEST_DATA) / GetParam());
     std::vector<ImpedancePoint> points;
     for (std::string line; std::getline(file, line);)
         if (ImpedancePoint point;

@@ -452,7 +452,7 @@ double bodesPhase(const MeasuredSound& sound, const std::vector<ResponsePoint>& 
 // The levels of a file of the measured example.
 std::vector<ResponsePoint> levelsOf(const char* name)
 {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../data" / name);
+    std::ifstream file(std::filesystem::path(BRELKOT_TEST_DATA) / name);
     std::vector<ResponsePoint> points;
     for (std::string line; std::getline(file, line);) {
         if (ResponsePoint point{0, 0, 0};

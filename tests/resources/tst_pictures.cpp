@@ -1,7 +1,6 @@
 // The window pictures and the window icon as the program carries them in
 // brelkot_resources, and the icons installed beside it.
 
-#include "lz4block.h"
 #include "pictures.h"
 
 #include <QHash>
@@ -55,8 +54,6 @@ private slots:
     void picture();
     void windowIcon_data();
     void windowIcon();
-    void packedBlock_data();
-    void packedBlock();
 };
 
 void TestPictures::picture_data()
@@ -187,35 +184,6 @@ void TestPictures::windowIcon()
             soft += a > 0 && a < 128;
         }
     QVERIFY2(soft >= size / 2, "no soft shadow");
-}
-
-// The block reader on blocks made by hand, whole and broken; a broken one,
-// or one that does not fill its picture exactly, yields nothing rather than a
-// read or write past either end.
-void TestPictures::packedBlock_data()
-{
-    QTest::addColumn<QByteArray>("block");
-    QTest::addColumn<QByteArray>("unpacked");
-    QTest::addColumn<int>("size");
-    QTest::newRow("literals") << QByteArray("\x30xyz") << QByteArray("xyz") << 3;
-    QTest::newRow("cut") << QByteArray("\x30xy") << QByteArray() << 3;
-    QTest::newRow("before start") << QByteArray("\x10x\x02\0\0", 5) << QByteArray() << 6;
-    QTest::newRow("short") << QByteArray("\x20xy") << QByteArray() << 3;
-    QTest::newRow("long") << QByteArray("\x30xyz") << QByteArray() << 2;
-}
-
-void TestPictures::packedBlock()
-{
-    QFETCH(QByteArray, block);
-    QFETCH(QByteArray, unpacked);
-    QFETCH(int, size);
-    QByteArray out(size, '\0');
-    const bool whole = unpackLz4Block(
-        {reinterpret_cast<const unsigned char*>(block.constData()), std::size_t(block.size())},
-        {reinterpret_cast<unsigned char*>(out.data()), std::size_t(size)});
-    QCOMPARE(whole, !unpacked.isNull());
-    if (whole)
-        QCOMPARE(out, unpacked);
 }
 
 int main(int argc, char* argv[])

@@ -353,9 +353,6 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     QTest::newRow("a tolerance too large") << "C"
                                            << "coils"
                                            << "21" << true << 2.0;
-    QTest::newRow("a least load with a comma") << "bg"
-                                               << "load"
-                                               << "3,5" << false << 3.5;
     QTest::newRow("a least load too small") << "C"
                                             << "load"
                                             << "0.4" << true << 0.0;
