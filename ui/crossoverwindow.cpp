@@ -93,8 +93,6 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
                                    &CrossoverWindow::saveDesignRequested);
     m_openDesign = addWindowAction(this, QStringLiteral("Отвори проект…"), QKeySequence::Open,
                                    &CrossoverWindow::openDesignRequested);
-    m_menu = new QMenu(this);
-    m_menu->addActions(actions());
     for (QLineEdit* entry : m_controls.inputs)
         entry->installEventFilter(this);
 
@@ -114,6 +112,12 @@ bool CrossoverWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CrossoverWindow::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Made at the first right click: a switch loads the window afresh, and
+    // most never open the menu.
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->addActions(actions());
+    }
     m_menu->exec(event->globalPos());
 }
 

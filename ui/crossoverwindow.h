@@ -140,9 +140,10 @@ private:
     QAction* m_showDrivers = nullptr;
     QAction* m_saveDesign = nullptr;
     QAction* m_openDesign = nullptr;
-    // The window's actions as its context menu, one menu for the window's
-    // life: a screen reader keeps what it learnt of each item, which a menu
-    // built anew at each click would leave pointing at the one gone.
+    // The window's actions as its context menu, one menu from its first
+    // showing for the window's life: a screen reader keeps what it learnt of
+    // each item, which a menu built anew at each click would leave pointing
+    // at the one gone.
     QMenu* m_menu = nullptr;
     QPointer<ResponseWindow> m_response;
     DriverSet* m_drivers = nullptr;

@@ -461,9 +461,9 @@ void LayoutTest::windowHoldsExactlyItsControls()
     QCOMPARE(byClass.value("QLabel"), counts.labels);
     QCOMPARE(pictures, counts.pictures);
     QCOMPARE(byClass.value("QFrame"), counts.lines);
-    // Nothing of any other kind but the context menu, a window of its own.
+    // Nothing of any other kind.
     QCOMPARE(widgets.size(), counts.frames + counts.buttons + counts.textBoxes + counts.labels +
-                                 counts.pictures + counts.lines + byClass.value("QMenu"));
+                                 counts.pictures + counts.lines);
 }
 
 void LayoutTest::addControlRows()
