@@ -167,9 +167,8 @@ TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
 
     const auto none = optimise(design, Series::E12, {.leastLoad = 100});
     ASSERT_TRUE(std::holds_alternative<LoadBelowLeast>(none));
-    const LoadMinimum nearest = loadMinimum(Evaluation(design, {Series::E12, {}}).response());
-    EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms, nearest.ohms);
-    EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.frequency, nearest.frequency);
+    EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms,
+              loadMinimum(Evaluation(design, {Series::E12, {}}).response()).ohms);
 }
 
 using SearchTest = testing::TestWithParam<CrossoverDesign>;

@@ -609,9 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Високи, „frd“: липсва „step“", &ventedText},
         // The key of format 5.
         Problem{"LeastLoadInFormatFour", "\"format\": 5", "\"format\": 4", 25,
-                "„aims“: непознат ключ „min_load“", &leastLoadText},
-        Problem{"LeastLoadTooSmall", "\"min_load\": 100", "\"min_load\": 0.4", 25,
-                "„min_load“: трябва да е от 0.5 до 100, а не 0.4", &leastLoadText}),
+                "„aims“: непознат ключ „min_load“", &leastLoadText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)

@@ -118,11 +118,10 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
         row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
     PartsChoice parts{row.series, {}};
     const Evaluation exact(design, parts);
-    for (const ComponentValue& component : exact.components()) {
-        const std::int64_t half = std::llround(component.value * 500); // thousandths
-        if (row.pairs)
-            parts.chosen[component.order] = {half, half};
-    }
+    for (const ComponentValue& component : exact.components())
+        if (row.pairs) // two parts of half its value each, in thousandths
+            parts.chosen[component.order] = {std::llround(component.value * 500),
+                                             std::llround(component.value * 500)};
     const auto netlist = spiceNetlist(Evaluation(design, parts), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
     CrossoverDesign modelled = design;
