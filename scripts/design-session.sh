@@ -194,6 +194,29 @@ changed_shot() { # window file before
     settled_shot "$1" "$2"
 }
 
+# Waits for the response window's search to end: its button "Избери
+# частите" drawn enabled again as in `before`, after it was greyed or once
+# the window shows the choice. The search's last descent may not repaint
+# for seconds on a slow build.
+search_button() { # picture crop
+    convert "$1" -gravity SouthWest -crop 84x18+6+21 +repage "$2"
+}
+searched() { # window before
+    search_button "$2" "$session_dir/button-before.png"
+    local started=
+    for _ in $(seq 600); do
+        import -window "$1" "$session_dir/searching.png"
+        search_button "$session_dir/searching.png" "$session_dir/button.png"
+        if [ "$(differing "$session_dir/button-before.png" "$session_dir/button.png")" != 0 ]; then
+            started=1
+        elif [ -n "$started" ] || [ "$(differing "$2" "$session_dir/searching.png")" != 0 ]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the search did not end in two minutes"
+}
+
 # Waits up to some seconds for a window to look as `expected`; the pixels
 # that differ at the end.
 shot_like() { # window file expected
@@ -256,7 +279,8 @@ changed_shot "$response" "$session_dir/sound.png" "$session_dir/voltage.png"
 # The parts chosen for it: the search's progress, then the choice solid
 # beside the nearest parts dashed.
 xdotool key ctrl+e
-changed_shot "$response" "$out/response-sound.png" "$session_dir/sound.png"
+searched "$response" "$session_dir/sound.png"
+settled_shot "$response" "$out/response-sound.png"
 echo "the listener's view with the parts chosen: $out/response-sound.png"
 xdotool mousemove --window "$id" 730 60 click 1
 sleep 0.3

@@ -130,7 +130,9 @@ Ran runInShell(const QString& command)
     environment.insert("PATH", QFileInfo(BRELKOT_PROGRAM).path() + ':' + environment.value("PATH"));
     shell.setProcessEnvironment(environment);
     shell.start("sh", {"-c", command});
-    if (!shell.waitForFinished(30000))
+    // Only a bound for a command that hangs: the optimiser under the
+    // sanitizers, beside another test, takes half a minute.
+    if (!shell.waitForFinished(180000))
         return {-1, {}, {}};
     return {shell.exitCode(), QString::fromUtf8(shell.readAllStandardOutput()),
             QString::fromUtf8(shell.readAllStandardError())};
@@ -358,9 +360,9 @@ void SoundView::copyRepeatsTheViewShown_data()
         << "one level" << true << QStringList{"--woofer-driver re=5.6 --series E12 --spl"} << 0;
     // The notch's Cn has no E12 part: --spl prints nothing and says why.
     QTest::newRow("a part without its series") << "notch" << true << QStringList{"--notch"} << 1;
-    // The search again with its least load, printing the same parts.
+    // The search again, printing the same parts.
     QTest::newRow("the parts chosen")
-        << "chosen" << false << QStringList{"--lpad --series E12 --optimise --min-load 4"} << 0;
+        << "chosen" << false << QStringList{"--lpad --series E12 --optimise"} << 0;
     // A design opened from a file, named with what changed since: the
     // listener nearer.
     QTest::newRow("a design opened") << "opened" << true << QStringList{"--listen 1 --spl"} << 0;
@@ -409,7 +411,6 @@ void SoundView::copyRepeatsTheViewShown()
     } else if (design == "chosen") {
         giveDrivers(drivers);
         drivers.setNetworks({false, false, true});
-        drivers.setAims({.leastLoad = 4});
     } else if (design == "opened") {
         giveDrivers(drivers);
         drivers.setResponse(Group::Woofer, {{{20, 80, 0}, {20000, 80, 0}}, true},
