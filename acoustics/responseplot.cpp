@@ -430,10 +430,20 @@ std::string responseSummary(const ResponsePlot& plot)
     return text;
 }
 
+namespace {
+
+// "3.21 Ом при 180 Hz": the load at its smallest and where.
+std::string loadAtText(const LoadMinimum& minimum, std::string_view separator)
+{
+    return showResult(minimum.ohms, separator) + " Ом при " +
+           std::to_string(std::lround(minimum.frequency)) + " Hz";
+}
+
+} // namespace
+
 std::string loadMinimumText(const LoadMinimum& minimum)
 {
-    return "минимум " + showResult(minimum.ohms, ".") + " Ом при " +
-           std::to_string(std::lround(minimum.frequency)) + " Hz";
+    return "минимум " + loadAtText(minimum, ".");
 }
 
 std::string choiceText(const Optimised& figures)
@@ -442,8 +452,7 @@ std::string choiceText(const Optimised& figures)
     if (figures.before)
         text += ", с най-близките части " + decimalsText(*figures.before, 2, ".") + " dB";
     text += ", разсейване " + decimalsText(figures.spread, 2, ".") + " dB, товар най-малко " +
-            showResult(figures.load.ohms, ".") + " Ом при " +
-            std::to_string(std::lround(figures.load.frequency)) + " Hz";
+            loadAtText(figures.load, ".");
     return figures.stopped ? text + " (търсенето е спряно преди края)" : text;
 }
 
@@ -453,8 +462,7 @@ std::string loadBelowText(const LoadBelowLeast& below, double least, Series seri
     return "никой избор на части от " + std::string(name(series)) +
            " не държи товара на усилвателя поне " + numberText(least, separator) +
            " Ом от 20 Hz до 20 kHz: с най-близките части той пада до " +
-           showResult(below.nearest.ohms, separator) + " Ом при " +
-           std::to_string(std::lround(below.nearest.frequency)) + " Hz";
+           loadAtText(below.nearest, separator);
 }
 
 std::string responseDescription(const ResponsePlot& plot)
