@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "optimiser.h"
 #include "partslist.h"
+#include "ratings.h"
 #include "response.h"
 #include "responseplot.h"
 #include "savefile.h"
@@ -51,6 +52,7 @@ const char usage[] = R"(Употреба: brelkot
                 [--woofer-driver ДАННИ] [--midrange-driver ДАННИ] [--tweeter-driver ДАННИ]
                 [--zobel] [--notch] [--lpad] [--series E6|E12|E24]
                 [--parts | --response | --impedance | --spl] [--plot FILE.svg]
+                [--ratings] [--power W]
                 [--baffle W] [--listen D[,H]] [--frd FILE.frd] [--spice FILE.cir]
                 [--coil-dcr R] [--optimise [--target-level DB] [--band F1,F2]
                 [--tolerance C,L,R] [--min-load OHM]]
@@ -96,6 +98,12 @@ const char usage[] = R"(Употреба: brelkot
   --spl               извежда вместо резултатите какво ще измери микрофон
                       при слушателя: собствената характеристика на всеки
                       високоговорител, лицевият панел и местата им
+  --ratings           извежда вместо резултатите какво понася всяка купена
+                      част при пълната мощност на усилвателя и какво да се
+                      купи (по реда E12, ако не е даден --series)
+  --power W           усилвател от W вата на 8 Ом, от 1 до 2000 (иначе
+                      този на проекта или 100) (за --ratings, --parts и
+                      --sheet)
   --baffle W          ширина на лицевия панел в mm, от 50 до 2000 (за --spl)
   --listen D[,H]      слушателят на D m пред панела (от 0.1 до 100, иначе 2),
                       на височина H mm (от -5000 до 5000, иначе y на групата
@@ -143,7 +151,39 @@ brelkot --slope 12 --midrange 500,5000,8 --series E12 първият ред е
 
 С --parts всеки ред е една част: вид, стойност, мерна единица и брой, за
 всеки резултат по-близкото от единичната стойност и двойката; кондензаторите
-са първи, после бобините, всеки вид по стойност.
+са първи, после бобините, всеки вид по стойност. С --power след мерната
+единица идва какво да се купи и неговата мерна единица („-“, когато нищо
+не стига); части с една стойност и различно за купуване са на отделни
+редове, по-малкото първо, „-“ последно.
+
+С --ratings всеки ред е една купена част, в реда на редовете на --series, и
+всяка част от двойка на свой ред, по-голямата първа („C a“, после „C b“):
+група, означение, стойност, мерна единица, какво понася частта с два знака
+след десетичния знак и какво да се купи с мерната му единица („-“, когато
+нищо не стига), например
+Ниски	L1	2.7	mH	3.12	A	0.52	A	0.5	mm
+Среди	Rs a	2.7	Ом	12.50	W	0.39	W	5	W
+Високи	C	4.7	µF	50.91	V	63	V
+Усилвател от W вата на 8 Ом дава синус от V = √(8·W) волта (2.83 V е 1 W) на
+всяка от 239-те честоти f = 1000·2^(k/24) Hz от 20 Hz до 20 kHz в схемата на
+--response и --impedance (с --coil-dcr и с високоговорителите); I и Vc са
+токът и напрежението на частта при f:
+  резистор     пик = max I²·R и музика = (1/8)·средното на I²·R, във W:
+               синус с пълната мощност на най-лошата за частта честота и
+               розов шум с осмина от нея, средното на музика до границата
+               на усилвателя, до което частта се загрява;
+  кондензатор  max √2·|Vc|, във V: върхът на напрежението при пълна мощност;
+  бобина       max |I| и √((1/8)·средното на I²), в A.
+Двойка кондензатори делят тока по стойностите си, а бобини и резистори
+един след друг носят един и същ ток. Да се купи: резистор от 5, 10, 20, 50
+или 100 W, най-малкият поне два пъти музиката и поне една пета от пика
+(синус с пълна мощност трае секунди, музиката часове); кондензатор от 63,
+100, 160, 250, 400 или 630 V, най-малкият поне пика; бобина от медна жица
+0.5, 0.6, 0.71, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8 или 2.0 mm, най-тънката, в
+която токът на музиката е до 4 A/mm² (по-дебела жица има по-малко
+съпротивление: --coil-dcr). Не се смятат топлината, която частта поема от
+съседните, насищането на сърцевината на бобината и изрязването на
+усилвателя.
 
 С --response първият ред назовава колоните: Hz, дадените групи и Сума;
 следват 31 реда за терцоктавните честоти от 20 Hz до 20 kHz с нивото на
@@ -246,12 +286,15 @@ struct Request
     std::optional<std::string_view> listen;
     std::optional<std::string_view> frd;
     std::optional<std::string_view> spice;
+    std::optional<std::string_view> sheet;
     std::optional<std::string_view> coilResistance;
     std::optional<std::string_view> targetLevel;
     std::optional<std::string_view> band;
     std::optional<std::string_view> tolerance;
     std::optional<std::string_view> leastLoad;
     std::optional<std::string_view> fit;
+    std::optional<std::string_view> power;
+    bool ratings = false;
     bool parts = false;
     bool response = false;
     bool impedance = false;
@@ -327,9 +370,9 @@ std::optional<Series> seriesOf(const Request& request, std::optional<Series> des
 {
     if (!request.series) {
         // The design's, or E12 for the parts to buy or to choose.
-        return designed                            ? designed
-               : request.parts || request.optimise ? std::optional(Series::E12)
-                                                   : std::nullopt;
+        return designed                                               ? designed
+               : request.parts || request.optimise || request.ratings ? std::optional(Series::E12)
+                                                                      : std::nullopt;
     }
     if (const std::optional<Series> series = seriesOfName(*request.series))
         return series;
@@ -366,6 +409,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.leastLoad;
     if (name == "--fit")
         return &request.fit;
+    if (name == "--power")
+        return &request.power;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
@@ -388,6 +433,8 @@ bool* flagTarget(Request& request, std::string_view name)
         return &request.spl;
     if (name == "--optimise")
         return &request.optimise;
+    if (name == "--ratings")
+        return &request.ratings;
     if (name == "--zobel")
         return &request.networks.zobel;
     if (name == "--notch")
@@ -716,6 +763,13 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
     return aims;
 }
 
+// The amplifier's rating into 8 ohms: --power's, else the design's.
+double powerOf(const Request& request, double designed)
+{
+    return request.power ? optionNumber("--power", *request.power, amplifierPowers, false)
+                         : designed;
+}
+
 // A design as a command line gives it: the design file's, each option in
 // the place of its value, with the series and what --optimise aims at, or
 // the parts the file keeps where they still stand.
@@ -725,6 +779,7 @@ struct Command
     std::optional<Series> series;
     std::optional<Aims> aims;
     std::optional<PartsChoice> saved;
+    double power = usualPower; // W into 8 ohms
 };
 
 // The design's texts as its window takes them, then each group given on
@@ -756,6 +811,9 @@ void requireGroup(const Request& request, const Crossover& crossover, const Valu
         throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
                            "искат група с всички стойности над 0: --woofer, --midrange или "
                            "--tweeter"};
+    if (request.ratings)
+        throw UsageProblem{"--ratings иска група с всички стойности над 0: --woofer, --midrange "
+                           "или --tweeter"};
     if (request.optimise)
         throw UsageProblem{"--optimise иска група с всички стойности над 0: --woofer, --midrange "
                            "или --tweeter"};
@@ -846,6 +904,8 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
         request.coilResistance
             ? optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false)
             : file.coilResistance;
+    // A design file keeps no amplifier of its own: the usual one.
+    command.power = powerOf(request, usualPower);
     command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
     if (command.aims)
         requireFrequencies(*command.aims, crossover, design.values);
@@ -870,6 +930,14 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
 std::string localeSeparator()
 {
     return QLocale().decimalPoint().toUtf8().toStdString();
+}
+
+// Whether every figure of the ratings is a number a double holds.
+bool isFinite(const std::vector<PartRating>& ratings)
+{
+    return std::all_of(ratings.begin(), ratings.end(), [](const PartRating& part) {
+        return std::isfinite(part.peak) && std::isfinite(part.music.value_or(0));
+    });
 }
 
 // Whether every figure --optimise prints is a number a double holds.
@@ -945,7 +1013,10 @@ int tell(const Request& request, const Command& command)
             missingParts(crossover, evaluation.components(), evaluation.networks(), Series::E12)
                 .unsuggested;
     const bool writes = request.plot || request.frd || request.spice;
-    if (!(bought.series && (request.response || request.impedance || request.spl || writes)) &&
+    // What the parts must withstand, from the circuit the amplifier drives.
+    const bool rated = request.ratings || (request.parts && request.power);
+    if (!(bought.series &&
+          (request.response || request.impedance || request.spl || rated || writes)) &&
         !request.plot)
         missing.unsuggested.clear();
     std::vector<Unsuggested>& unsuggested = missing.unsuggested;
@@ -953,7 +1024,16 @@ int tell(const Request& request, const Command& command)
     const bool blocked = missing.any();
     bool tableTooLarge = false;
 
-    if (request.parts) {
+    if (rated) {
+        if (!blocked) {
+            const std::vector<PartRating> ratings = partRatings(evaluation, command.power);
+            tableTooLarge = !isFinite(ratings);
+            if (!tableTooLarge) {
+                write(stdout, request.parts ? ratedPartsLines(ratings, separator)
+                                            : ratingsLines(ratings, separator));
+            }
+        }
+    } else if (request.parts) {
         write(stdout, partsLines(evaluation, separator, unsuggested));
     } else if (request.response || request.impedance || request.spl) {
         const Response& response = evaluation.response();
@@ -1154,6 +1234,11 @@ int run(int argc, char* argv[])
                            "друго"};
     if (request.frd && !request.spl)
         throw UsageProblem{"--frd записва сумата на --spl: иска и --spl"};
+    if (request.ratings && request.tells())
+        throw UsageProblem{"--ratings не може с --parts, --response, --impedance и --spl: всяка "
+                           "извежда друго"};
+    if (request.power && !request.ratings && !request.parts && !request.sheet)
+        throw UsageProblem{"--power е за --ratings, --parts и --sheet: иска някоя от тях"};
     request.commandLine = "brelkot";
     for (int i = 1; i < argc; ++i)
         request.commandLine += ' ' + shellWord(argv[i]);

@@ -40,6 +40,36 @@ std::optional<std::string> levelText(std::complex<double> figure, std::string_vi
     return oneDecimalText(decibels, separator);
 }
 
+// What to buy with its unit, "-" alone where nothing listed is enough.
+std::string toBuyText(Component kind, std::optional<double> rating, std::string_view separator)
+{
+    return rating ? ratingText(kind, *rating, separator) + '\t' + std::string(ratingUnit(kind))
+                  : "-";
+}
+
+// The line of a part to order: kind, value and unit, with ratings what to
+// buy, and how many.
+std::string orderLine(const PartToOrder& part, bool rated, std::string_view separator)
+{
+    return std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) + '\t' +
+           std::string(unit(part.kind)) +
+           (rated ? '\t' + toBuyText(part.kind, part.rating, separator) : "") + '\t' +
+           std::to_string(part.count) + '\n';
+}
+
+// What a part takes: watts or amperes, peak then music, or a capacitor's
+// peak volts.
+std::string figuresText(const PartRating& part, std::string_view separator)
+{
+    const std::string figureUnit = part.kind == Component::Resistor    ? "W"
+                                   : part.kind == Component::Capacitor ? "V"
+                                                                       : "A";
+    std::string text = decimalsText(part.peak, 2, separator) + '\t' + figureUnit;
+    if (part.music)
+        text += '\t' + decimalsText(*part.music, 2, separator) + '\t' + figureUnit;
+    return text;
+}
+
 } // namespace
 
 std::optional<std::string> responseLines(const Response& response, std::string_view separator)
@@ -99,9 +129,28 @@ std::string partsLines(const Evaluation& evaluation, std::string_view separator,
 {
     std::string lines;
     for (const PartToOrder& part :
-         partsToOrder(evaluation.components(), evaluation.bought(), unsuggested)) {
-        lines += std::string(partName(part.kind)) + '\t' + valueText(part.thousandths, separator) +
-                 '\t' + std::string(unit(part.kind)) + '\t' + std::to_string(part.count) + '\n';
+         partsToOrder(evaluation.components(), evaluation.bought(), unsuggested))
+        lines += orderLine(part, false, separator);
+    return lines;
+}
+
+std::string ratedPartsLines(const std::vector<PartRating>& ratings, std::string_view separator)
+{
+    std::string lines;
+    for (const PartToOrder& part : ratedPartsToOrder(ratings))
+        lines += orderLine(part, true, separator);
+    return lines;
+}
+
+std::string ratingsLines(const std::vector<PartRating>& ratings, std::string_view separator)
+{
+    std::string lines;
+    for (const PartRating& part : ratings) {
+        lines += std::string(caption(part.group)) + '\t' + std::string(part.label) +
+                 (part.ofPair ? std::string{' ', part.ofPair} : "") + '\t' +
+                 valueText(part.thousandths, separator) + '\t' + std::string(unit(part.kind)) +
+                 '\t' + figuresText(part, separator) + '\t' +
+                 toBuyText(part.kind, part.toBuy, separator) + '\n';
     }
     return lines;
 }

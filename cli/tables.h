@@ -3,6 +3,7 @@
 #include "evaluation.h"
 #include "optimiser.h"
 #include "partslist.h"
+#include "ratings.h"
 #include "response.h"
 #include "sound.h"
 #include "standardvalues.h"
@@ -28,6 +29,16 @@ std::string resultLines(const std::vector<ComponentValue>& components, std::opti
 // gets the components without parts.
 std::string partsLines(const Evaluation& evaluation, std::string_view separator,
                        std::vector<Unsuggested>& unsuggested);
+
+// --parts --power: the same from the parts' ratings, what to buy for each
+// part after its unit.
+std::string ratedPartsLines(const std::vector<PartRating>& ratings, std::string_view separator);
+
+// --ratings: a line for each part bought, a pair's parts as "C a" and "C b":
+// group, label, value and unit, what it takes with two decimals (a
+// resistor's peak and music watts, a capacitor's peak volts, a coil's peak
+// and music amperes) and what to buy.
+std::string ratingsLines(const std::vector<PartRating>& ratings, std::string_view separator);
 
 // --response: each group's level and the sum's at the third-octaves, the
 // polarity and the −3 dB points.

@@ -1,7 +1,9 @@
 #include "partslist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 std::string boughtText(const Bought& parts, std::string_view decimalSeparator)
@@ -10,6 +12,14 @@ std::string boughtText(const Bought& parts, std::string_view decimalSeparator)
     for (std::int64_t part : parts)
         text += (text.empty() ? "" : " + ") + valueText(part, decimalSeparator);
     return text;
+}
+
+std::string ratingText(Component kind, double rating, std::string_view decimalSeparator)
+{
+    const std::string text = valueText(std::llround(rating * 1000), decimalSeparator);
+    return kind == Component::Coil && text.find(decimalSeparator) == std::string::npos
+               ? text + std::string(decimalSeparator) + '0'
+               : text;
 }
 
 Bought partsTaken(const Suggestion& suggestion)
@@ -35,8 +45,7 @@ std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& compone
                                       const std::vector<std::optional<Bought>>& bought,
                                       std::vector<Unsuggested>& unsuggested)
 {
-    constexpr int loudspeakers = 2;
-    std::map<std::pair<Component, std::int64_t>, int> counts;
+    std::vector<PartToOrder> oneLoudspeaker;
     for (const ComponentValue& component : components) {
         const std::optional<Bought>& parts = bought[component.order];
         if (!parts) {
@@ -44,11 +53,25 @@ std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& compone
             continue;
         }
         for (std::int64_t part : *parts)
-            counts[{component.kind, part}] += loudspeakers;
+            oneLoudspeaker.push_back({component.kind, part, 1});
+    }
+    return forStereoPair(oneLoudspeaker);
+}
+
+std::vector<PartToOrder> forStereoPair(const std::vector<PartToOrder>& oneLoudspeaker)
+{
+    constexpr int loudspeakers = 2;
+    // By kind, value, whether unrated and rating: none after every rating.
+    std::map<std::tuple<Component, std::int64_t, bool, double>, int> counts;
+    for (const PartToOrder& part : oneLoudspeaker) {
+        counts[{part.kind, part.thousandths, !part.rating, part.rating.value_or(0)}] +=
+            loudspeakers * part.count;
     }
     std::vector<PartToOrder> parts;
-    for (const auto& [part, count] : counts)
-        parts.push_back({part.first, part.second, count});
+    for (const auto& [part, count] : counts) {
+        const auto& [kind, thousandths, unrated, rating] = part;
+        parts.push_back({kind, thousandths, count, unrated ? std::nullopt : std::optional(rating)});
+    }
     return parts;
 }
 

@@ -11,15 +11,37 @@
 #include <string_view>
 #include <vector>
 
-// One line of what to order: a distinct part and how many of it.
+// One line of what to order: a distinct part, in a rated list what to buy
+// for it, and how many of it.
 struct PartToOrder
 {
     Component kind;
     std::int64_t thousandths; // of µF, mH or ohms
     int count;
+    // A resistor's W, a capacitor's V or a coil's wire in mm; none where
+    // nothing listed is enough, and in a list without ratings.
+    std::optional<double> rating{};
 
     bool operator==(const PartToOrder&) const = default;
 };
+
+// The unit of a part's rating.
+constexpr std::string_view ratingUnit(Component kind)
+{
+    switch (kind) {
+    case Component::Capacitor:
+        return "V";
+    case Component::Coil:
+        return "mm";
+    case Component::Resistor:
+        break;
+    }
+    return "W";
+}
+
+// A rating as it is bought: "5", "63", a wire "0.71" or, as wire is sold,
+// "1.0".
+std::string ratingText(Component kind, double rating, std::string_view decimalSeparator);
 
 // The parts bought for one component, in thousandths of its unit: one value
 // of a series, or a pair, the larger first, whose values add (capacitors side
@@ -75,3 +97,20 @@ std::string namesOfComponents(std::vector<Unsuggested> components);
 std::vector<PartToOrder> partsToOrder(const std::vector<ComponentValue>& components,
                                       const std::vector<std::optional<Bought>>& bought,
                                       std::vector<Unsuggested>& unsuggested);
+
+// The parts of one loudspeaker, each `count` times, for a stereo pair: each
+// distinct part once, as partsToOrder orders them, and parts of one value
+// with different ratings apart, the lower rating first and none last.
+std::vector<PartToOrder> forStereoPair(const std::vector<PartToOrder>& oneLoudspeaker);
+
+// What to buy for a stereo pair from what each part of one loudspeaker must
+// withstand: PartRating's of acoustics/ratings.h, or anything with the
+// part's kind, its thousandths and toBuy, its rating.
+template <typename Rated>
+std::vector<PartToOrder> ratedPartsToOrder(const std::vector<Rated>& ratings)
+{
+    std::vector<PartToOrder> parts;
+    for (const Rated& part : ratings)
+        parts.push_back({part.kind, part.thousandths, 1, part.toBuy});
+    return forStereoPair(parts);
+}
