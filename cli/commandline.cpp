@@ -904,8 +904,7 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
         request.coilResistance
             ? optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false)
             : file.coilResistance;
-    // A design file keeps no amplifier of its own: the usual one.
-    command.power = powerOf(request, usualPower);
+    command.power = powerOf(request, file.power);
     command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
     if (command.aims)
         requireFrequencies(*command.aims, crossover, design.values);
