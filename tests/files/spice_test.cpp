@@ -108,67 +108,21 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.name;
 }
 
-// The row's design and its parts: its series' nearest, or each component as
-// two parts of half its value, or with `everyBought` one of its exact value.
-CrossoverDesign designOf(const Row& row)
-{
-    return {row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
-}
-PartsChoice partsOf(const Row& row, bool everyBought)
-{
-    const CrossoverDesign design = designOf(row);
-    PartsChoice parts{row.series, {}};
-    const Evaluation exact(design, parts);
-    for (const ComponentValue& component : exact.components()) {
-        const std::int64_t value = std::llround(component.value * 1000);
-        if (row.pairs) // in thousandths
-            parts.chosen[component.order] = {(value + 1) / 2, value / 2};
-        else if (everyBought && !row.series)
-            parts.chosen[component.order] = {value};
-    }
-    return parts;
-}
-
 class SpiceTest : public TempFolderTest, public testing::WithParamInterface<Row>
 {
-protected:
-    // The numbers of each line ngspice writes for `vectors`, real and
-    // imaginary, one frequency a line, when it runs `netlist`.
-    std::vector<std::vector<double>> simulated(std::string netlist, const std::string& vectors)
-    {
-        const std::string data = (folder / "data.txt").string();
-        const std::string end = ".end\n";
-        EXPECT_TRUE(netlist.ends_with(end));
-        netlist.insert(netlist.size() - end.size(),
-                       ".control\nrun\nset wr_singlescale\noption numdgt=16\nwrdata " + data +
-                           vectors + "\nquit\n.endc\n");
-        const std::string path = write("crossover.cir", netlist);
-        EXPECT_EQ(std::system("command -v ngspice >/dev/null 2>&1"), 0)
-            << "ngspice is not installed: scripts/install-deps.sh installs it";
-        const std::string output = (folder / "output.txt").string();
-        const std::string errors = (folder / "errors.txt").string();
-        EXPECT_EQ(std::system(("ngspice -n -b " + path + " >" + output + " 2>" + errors).c_str()),
-                  0)
-            << netlist;
-        // Anything ngspice says on its standard error is about the netlist.
-        std::ifstream errorFile(errors);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errorFile), {}), "") << netlist;
-        std::ifstream dataFile(data);
-        std::vector<std::vector<double>> lines;
-        for (std::string line; std::getline(dataFile, line);) {
-            std::istringstream numbers(line);
-            lines.emplace_back(std::istream_iterator<double>(numbers),
-                               std::istream_iterator<double>());
-        }
-        return lines;
-    }
 };
 
 TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
 {
     const Row& row = GetParam();
-    const CrossoverDesign design = designOf(row);
-    const PartsChoice parts = partsOf(row, false);
+    const CrossoverDesign design{
+        row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
+    PartsChoice parts{row.series, {}};
+    const Evaluation exact(design, parts);
+    for (const ComponentValue& component : exact.components())
+        if (row.pairs) // two parts of half its value each, in thousandths
+            parts.chosen[component.order] = {std::llround(component.value * 500),
+                                             std::llround(component.value * 500)};
     const auto netlist = spiceNetlist(Evaluation(design, parts), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
     CrossoverDesign modelled = design;
@@ -178,14 +132,39 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     const Response& response = model.response();
     ASSERT_EQ(response.groups().size(), 3u);
 
-    // Every node's voltage and the source's current.
+    // The netlist as written, with a run that writes every node's voltage
+    // and the source's current, real and imaginary, one frequency a line.
+    const std::string data = (folder / "data.txt").string();
     std::string vectors;
     for (Group group : response.groups())
         vectors += " v(" + nodeOf(group) + ")";
+    std::string text = std::get<std::string>(netlist);
+    const std::string end = ".end\n";
+    ASSERT_TRUE(text.ends_with(end));
+    text.insert(text.size() - end.size(), ".control\nrun\nset wr_singlescale\noption numdgt=16\n"
+                                          "wrdata " +
+                                              data + vectors + " v(in) i(vin)\nquit\n.endc\n");
+    const std::string path = write("crossover.cir", text);
+
+    ASSERT_EQ(std::system("command -v ngspice >/dev/null 2>&1"), 0)
+        << "ngspice is not installed: scripts/install-deps.sh installs it";
+    const std::string output = (folder / "output.txt").string();
+    const std::string errors = (folder / "errors.txt").string();
+    ASSERT_EQ(std::system(("ngspice -n -b " + path + " >" + output + " 2>" + errors).c_str()), 0)
+        << text;
+    // Anything ngspice says on its standard error is about the netlist.
+    std::ifstream errorFile(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errorFile), {}), "") << text;
+
+    std::ifstream dataFile(data);
+    std::string line;
     int frequencies = 0;
-    for (const std::vector<double>& columns :
-         simulated(std::get<std::string>(netlist), vectors + " v(in) i(vin)")) {
-        ASSERT_EQ(columns.size(), 1 + 2 * (response.groups().size() + 2));
+    while (std::getline(dataFile, line)) {
+        std::istringstream numbers(line);
+        std::vector<double> columns;
+        for (double number; numbers >> number;)
+            columns.push_back(number);
+        ASSERT_EQ(columns.size(), 1 + 2 * (response.groups().size() + 2)) << line;
         const double frequency = columns[0];
         const auto column = [&](std::size_t i) {
             return std::complex<double>(columns[1 + 2 * i], columns[2 + 2 * i]);
@@ -208,16 +187,24 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     EXPECT_EQ(frequencies, 361);
 }
 
-// With its source at an amplifier's voltage and its sweep at the rating
-// frequencies, ngspice's current of each coil and voltage across each
-// capacitor and resistor give what partRatings reports the part takes.
+// Every part bought, at its exact value where the row buys none, and the
+// source at an amplifier's voltage swept over the rating frequencies:
+// ngspice's current of each coil and voltage across each capacitor and
+// resistor give what partRatings reports the part takes.
 TEST_P(SpiceTest, NgspiceFindsWhatEachPartTakes)
 {
     constexpr double watts = 60;
     const Row& row = GetParam();
-    const CrossoverDesign design = designOf(row);
-    const PartsChoice parts = partsOf(row, true);
-    std::string netlist = std::get<std::string>(spiceNetlist(Evaluation(design, parts), "brelkot"));
+    const CrossoverDesign design{
+        row.slope, example, {row.drivers, row.networks}, {}, row.coilResistance};
+    PartsChoice parts{row.series, {}};
+    const Evaluation exact(design, parts);
+    for (const ComponentValue& c : exact.components()) {
+        const std::int64_t half = std::llround(c.value * 500), whole = std::llround(c.value * 1000);
+        if (row.pairs || !row.series)
+            parts.chosen[c.order] = row.pairs ? Bought{half, half} : Bought{whole};
+    }
+    std::string netlist = std::get<std::string>(spiceNetlist(Evaluation(design, parts), ""));
     CrossoverDesign modelled = design;
     if (row.modelled)
         modelled.loudspeakers.drivers = *row.modelled;
@@ -227,39 +214,43 @@ TEST_P(SpiceTest, NgspiceFindsWhatEachPartTakes)
     for (const std::optional<Bought>& each : model.bought())
         bought += each ? each->size() : 0;
     ASSERT_EQ(ratings.size(), bought);
+
     const std::vector<double>& frequencies = ratingFrequencies();
-    const auto replace = [&](const std::string& from, const std::string& to) {
-        ASSERT_NE(netlist.find(from), std::string::npos) << from;
-        netlist.replace(netlist.find(from), from.size(), to);
-    };
-    replace("AC 1\n", "AC " + std::to_string(amplifierVolts(watts)) + '\n');
-    // 24 an octave, the last a quarter of a step short of the sweep's end.
-    replace(".ac dec 100 10 40k", ".ac oct 24 " + std::to_string(frequencies.front()) + ' ' +
-                                      std::to_string(frequencies.back() * std::exp2(1 / 96.0)));
+    netlist.replace(netlist.find("AC 1\n"), 4, "AC " + std::to_string(amplifierVolts(watts)));
+    // 24 an octave, the sweep's end a quarter of a step past the last.
+    netlist.replace(netlist.find(".ac dec 100 10 40k"), 18,
+                    ".ac oct 24 " + std::to_string(frequencies.front()) + ' ' +
+                        std::to_string(frequencies.back() * std::exp2(1 / 96.0)));
+    const std::string data = (folder / "data.txt").string();
     std::vector<std::string> names;
-    std::string vectors;
+    std::string control = ".control\nrun\nset wr_singlescale\noption numdgt=16\nwrdata " + data;
     for (const PartRating& part : ratings) {
         const std::string& name = names.emplace_back(
             std::string(1, "CLR"[int(part.kind)]) + '_' + nodeOf(part.group) + '_' +
             std::string(part.label) + std::string(part.ofPair != 0, part.ofPair));
-        const std::size_t at = netlist.find('\n' + name + ' ');
-        ASSERT_NE(at, std::string::npos) << name;
-        std::istringstream line(netlist.substr(at));
+        std::istringstream line(netlist.substr(netlist.find('\n' + name + ' ') + 1));
         std::string element, from, to;
         line >> element >> from >> to;
-        vectors += part.kind == Component::Coil
+        ASSERT_EQ(element, name);
+        control += part.kind == Component::Coil
                        ? " i(" + name + ')'
                        : " v(" + from + ')' + (to == "0" ? "" : "-v(" + to + ')');
     }
-    const std::vector<std::vector<double>> lines = simulated(netlist, vectors);
-    ASSERT_EQ(lines.size(), frequencies.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        ASSERT_EQ(lines[k].size(), 1 + 2 * ratings.size());
-        EXPECT_NEAR(lines[k][0] / frequencies[k], 1, 1e-6);
+    netlist.insert(netlist.size() - 5, control + "\nquit\n.endc\n");
+    const std::string path = write("ratings.cir", netlist);
+    ASSERT_EQ(std::system(("ngspice -n -b " + path + " >/dev/null 2>&1").c_str()), 0) << netlist;
+    std::ifstream dataFile(data);
+    std::vector<std::vector<double>> lines;
+    for (std::string text; std::getline(dataFile, text);) {
+        std::istringstream numbers(text);
+        lines.emplace_back(std::istream_iterator<double>(numbers), std::istream_iterator<double>());
+        ASSERT_EQ(lines.back().size(), 1 + 2 * ratings.size());
+        EXPECT_NEAR(lines.back()[0] / frequencies[lines.size() - 1], 1, 1e-6);
     }
+    ASSERT_EQ(lines.size(), frequencies.size());
     for (std::size_t i = 0; i < ratings.size(); ++i) {
         const PartRating& part = ratings[i];
-        // |I|²·R, √2·|V| or |I| at each frequency, and their mean square.
+        // |I|²·R, √2·|V| or |I| at each frequency, and the mean of |I|²·R or |I|².
         double peak = 0, sum = 0;
         for (const std::vector<double>& line : lines) {
             const double magnitude = std::abs(std::complex(line[1 + 2 * i], line[2 + 2 * i]));
