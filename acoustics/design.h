@@ -2,6 +2,7 @@
 
 #include "networks.h"
 #include "optimiser.h"
+#include "ratings.h"
 #include "slope.h"
 #include "sound.h"
 #include "standardvalues.h"
@@ -45,8 +46,8 @@ enum class ResponseKind
 // Everything a builder makes of a design, kept in a file: the window's
 // slope and entry texts, each group's loudspeaker, the networks chosen, the
 // series parts are suggested from, the baffle and the listener, the view of
-// the response window, the coils' wire, what the optimiser aims at and the
-// parts it chose.
+// the response window, the coils' wire, what the optimiser aims at, the
+// parts it chose and the amplifier its parts are rated for.
 struct Design
 {
     Slope slope = Slope::First;
@@ -61,6 +62,7 @@ struct Design
     double coilResistance = 0; // ohms of a coil of 1 mH
     Aims aims{};
     std::optional<KeptChoice> choice{};
+    double power = usualPower; // W into 8 Ω
 
     bool operator==(const Design&) const = default;
 };

@@ -133,6 +133,38 @@ Solved solve(const Circuit& circuit, const std::vector<Fitted>& values, Complex 
     return {voltage, current};
 }
 
+void carried(const Circuit& circuit, const std::vector<Fitted>& values, Complex load,
+             double frequency, std::vector<Carried>& byOrder)
+{
+    // The walk of solve, with 1 V across the loudspeaker, each element's
+    // share noted; then scaled to 1 V from the source.
+    Complex voltage = 1;
+    Complex current = 1.0 / load;
+    for (const Circuit::Stage& stage : circuit.stages) {
+        std::vector<Complex> z;
+        Complex total = 0;
+        for (const Circuit::Element& element : stage.elements) {
+            const Fitted& component = values[element.order];
+            z.push_back(impedance(element.kind, component.value, frequency) + component.resistance);
+            total += z.back();
+        }
+        const Complex through =
+            stage.connection == Connection::InSeries ? current : voltage / total;
+        for (std::size_t i = 0; i < z.size(); ++i)
+            byOrder[stage.elements[i].order] = {through, through * z[i]};
+        if (stage.connection == Connection::InSeries)
+            voltage += through * total;
+        else
+            current += through;
+    }
+    for (const Circuit::Stage& stage : circuit.stages) {
+        for (const Circuit::Element& element : stage.elements) {
+            byOrder[element.order].current /= voltage;
+            byOrder[element.order].voltage /= voltage;
+        }
+    }
+}
+
 Response::Response(const Crossover& crossover, ResponseValues taken, const Values& inputs)
     : Response(crossover, std::move(taken), inputs, noDrivers, std::nullopt)
 {

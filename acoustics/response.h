@@ -94,6 +94,17 @@ struct Solved
 Solved solve(const Circuit& circuit, const std::vector<Fitted>& values, std::complex<double> load,
              double frequency);
 
+// What one component of a circuit carries with 1 V from the source: the
+// current through it and the voltage across it, its wire's included.
+struct Carried
+{
+    std::complex<double> current, voltage;
+};
+// Each component of `circuit` by its order among `values`; the others are
+// left as they are.
+void carried(const Circuit& circuit, const std::vector<Fitted>& values, std::complex<double> load,
+             double frequency, std::vector<Carried>& byOrder);
+
 // The lines of a design: its filters' results and, after each group's, the
 // parts of its networks, shown as results are. A group's networks are listed
 // only where all of its results are, and a part too large for a double

@@ -53,6 +53,7 @@ constexpr DriverField listeningHeightField = keyed(listeningHeights, "height");
 constexpr DriverField coilResistanceField = keyed(coilResistances, "coil_dcr");
 constexpr DriverField targetLevelField = keyed(targetLevels, "level");
 constexpr DriverField leastLoadField = keyed(leastLoads, "min_load");
+constexpr DriverField powerField = keyed(amplifierPowers, "power");
 
 // Every number of a driver, in the file's order: the data sheet's, then its
 // box's and its place's.
@@ -659,10 +660,13 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
 Design designOf(const QJsonObject& root, int format)
 {
     const JsonPlace top{};
-    checkKeys(root,
-              {"program", "format", "slope", "entries", "series", "networks", "listening", "view",
-               "coil_dcr", "aims", "choice", "drivers"},
-              top);
+    std::vector<std::string_view> keys = {"program",  "format",   "slope",     "entries",
+                                          "series",   "networks", "listening", "view",
+                                          "coil_dcr", "aims",     "choice",    "drivers"};
+    // The amplifier's power from format 6 on, before it unknown.
+    if (format >= 6)
+        keys.push_back(powerField.key);
+    checkKeys(root, keys, top);
     Design design;
     design.slope = slopeAt(required(root, "slope", top), top.member("slope"));
     readEntries(required(root, "entries", top), top.member("entries"), design);
@@ -675,6 +679,7 @@ Design designOf(const QJsonObject& root, int format)
     readDrivers(memberOf(root, "drivers"), top.member("drivers"), format, design);
     // Told against the exact values, which need every other key.
     design.choice = choiceAt(memberOf(root, "choice"), top.member("choice"), design);
+    design.power = numberAt(root, powerField, top).value_or(usualPower);
     return design;
 }
 
@@ -755,6 +760,9 @@ std::string designText(const Design& design)
         writeDriver(out, design.drivers[indexOf(group)]);
     }
     out.close();
+    // An amplifier of the usual power, as in files before the key.
+    if (design.power != usualPower)
+        writeNumber(out, powerField.key, design.power);
     out.close();
     out.text += '\n';
     return std::move(out.text);

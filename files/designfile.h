@@ -16,7 +16,7 @@
 // format 4 the voice coil's losses, the vented box and whether a measured
 // response takes the baffle step; format 5 the least load the optimiser
 // keeps to.
-inline constexpr int designFormat = 5;
+inline constexpr int designFormat = 6;
 
 // The largest design file taken, in bytes: a measured impedance of a
 // hundred thousand points fits several times over.

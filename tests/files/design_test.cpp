@@ -174,7 +174,7 @@ const std::string soundText = R"({
 TEST(DesignText, LaysTheFileOutInItsOrder)
 {
     std::string text = soundText;
-    text.replace(text.find("\"format\": 2"), 11, "\"format\": 5");
+    text.replace(text.find("\"format\": 2"), 11, "\"format\": 6");
     for (const std::string phase : {"\"phase\": false,\n", "\"phase\": true,\n"})
         text.insert(text.find(phase) + phase.size(), "                \"step\": false,\n");
     text.insert(text.find("    \"drivers\""),
@@ -209,7 +209,7 @@ const std::string chosenText = designText(chosenExample());
 TEST(DesignText, WritesTheListenerAtLeastByItsDistance)
 {
     const std::string text = designText(example());
-    EXPECT_NE(text.find(R"("format": 5,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("format": 6,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"(
     "listening": {
         "distance": 2
@@ -236,7 +236,7 @@ TEST(ParseDesign, OpensFormatOne)
     EXPECT_EQ(std::get<Design>(second), soundExample());
 
     std::string newKeys = chosenText;
-    newKeys.replace(newKeys.find("\"format\": 5"), 11, "\"format\": 1");
+    newKeys.replace(newKeys.find("\"format\": 6"), 11, "\"format\": 1");
     const auto taken = parseDesign(newKeys);
     ASSERT_TRUE(std::holds_alternative<Design>(taken)) << std::get<FileProblem>(taken).what;
     EXPECT_EQ(std::get<Design>(taken), chosenExample());
@@ -347,7 +347,7 @@ Design ventedExample()
 
 const std::string ventedText = designText(ventedExample());
 
-// Format 5's key: the least load, at the end of its range.
+// Format 5's key, the least load, at the end of its range.
 Design leastLoadExample()
 {
     Design design = chosenExample();
@@ -356,6 +356,16 @@ Design leastLoadExample()
 }
 
 const std::string leastLoadText = designText(leastLoadExample());
+
+// Format 6's, the amplifier's power, at the start of its range.
+Design powerExample()
+{
+    Design design = chosenExample();
+    design.power = 1;
+    return design;
+}
+
+const std::string powerText = designText(powerExample());
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, DesignRoundTripTest,
@@ -368,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"AwkwardPlacesAndListener", awkwardPlaces()},
                     RoundTrip{"ResponsesOnly", responsesOnly()},
                     RoundTrip{"Chosen", chosenExample()}, RoundTrip{"Vented", ventedExample()},
-                    RoundTrip{"LeastLoad", leastLoadExample()}),
+                    RoundTrip{"LeastLoad", leastLoadExample()}, RoundTrip{"Power", powerExample()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Problem
@@ -439,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"EscapedKeyTwice", "\"le\"", "\"r\\u0065\"", 19, "ключът „re“"},
         Problem{"OtherProgram", "\"brelkot\",", "\"boxsim\",", 2, "друга програма, „boxsim“"},
         Problem{"NoProgram", "", "{\n\"format\": 1}", 1, "липсва „program“"},
-        Problem{"NewerFormat", "\"format\": 2", "\"format\": 6", 3, "по-нова версия на Brelkot",
+        Problem{"NewerFormat", "\"format\": 2", "\"format\": 7", 3, "по-нова версия на Brelkot",
                 &soundText},
         Problem{"FormatNotWhole", "\"format\": 1", "\"format\": 1.5", 3, "цяло число"},
         Problem{"FormatZero", "\"format\": 1", "\"format\": 0", 3, "цяло число"},
@@ -599,7 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "„L“: трябва да е число над 0 с най-много три знака след точката, а не 0.0685",
                 &chosenText},
         // The keys of format 4, which older formats did not have.
-        Problem{"VentInFormatThree", "\"format\": 5", "\"format\": 3", 36,
+        Problem{"VentInFormatThree", "\"format\": 6", "\"format\": 3", 36,
                 "„drivers“, Ниски: непознат ключ „fb“", &ventedText},
         Problem{"StepInFormatTwo", "\"phase\": false,", "\"phase\": false, \"step\": false,", 41,
                 "Среди, „frd“: непознат ключ „step“", &soundText},
@@ -608,8 +618,13 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"StepMissing", "\n                \"step\": true,", "", 67,
                 "Високи, „frd“: липсва „step“", &ventedText},
         // The key of format 5.
-        Problem{"LeastLoadInFormatFour", "\"format\": 5", "\"format\": 4", 25,
-                "„aims“: непознат ключ „min_load“", &leastLoadText}),
+        Problem{"LeastLoadInFormatFour", "\"format\": 6", "\"format\": 4", 25,
+                "„aims“: непознат ключ „min_load“", &leastLoadText},
+        // The key of format 6.
+        Problem{"PowerInFormatFive", "\"format\": 6", "\"format\": 5", 53, "непознат ключ „power“",
+                &powerText},
+        Problem{"PowerAboveTheAmplifiers", "\"power\": 1\n", "\"power\": 2001\n", 53,
+                "„power“: трябва да е от 1 до 2000, а не 2001", &powerText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDesign, ReadsANumberTooSmallForADoubleAsZero)

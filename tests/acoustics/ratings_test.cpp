@@ -1,0 +1,128 @@
+#include "ratings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+struct RatingCase
+{
+    std::string_view name;
+    CrossoverDesign design;
+    Series series;
+    std::string_view label; // the first part of this label
+    double peakOverVolts;   // its peak over √2·V (a capacitor) or V/8 Ω (a coil)
+};
+
+Values woofer(double fc, double r)
+{
+    Values values;
+    values.fc = fc;
+    values.rvg = r;
+    return values;
+}
+
+Values tweeter(double fc, double r)
+{
+    Values values;
+    values.fc3 = fc;
+    values.rvg2 = r;
+    return values;
+}
+
+DriverParameters notchedWoofer()
+{
+    DriverParameters driver;
+    driver.re = 6;
+    driver.fs = 60;
+    driver.qes = 2;
+    driver.qms = 5;
+    return driver;
+}
+
+PartRating partNamed(const std::vector<PartRating>& ratings, std::string_view label)
+{
+    const auto found = std::find_if(ratings.begin(), ratings.end(),
+                                    [&](const PartRating& r) { return r.label == label; });
+    return found == ratings.end() ? PartRating{} : *found;
+}
+
+class PartRatingTest : public testing::TestWithParam<RatingCase>
+{
+};
+
+// Figures a builder works out by hand: a coil of 1 mH into 8 Ω takes the
+// full amplifier's current at the lowest frequency; a first-order tweeter's
+// capacitor holds the whole voltage below its corner, a second-order's
+// rises 1.27 times above it just below; a notch's capacitor at a resonance
+// of Qes·Qms/(Qes + Qms) > 1 sees more than the amplifier's voltage.
+TEST_P(PartRatingTest, PeaksAsWorkedOutByHand)
+{
+    const RatingCase& c = GetParam();
+    const Evaluation evaluation(c.design, PartsChoice{c.series, {}});
+    const double volts = amplifierVolts(100);
+    const PartRating part = partNamed(partRatings(evaluation, 100), c.label);
+    const double scale = part.kind == Component::Capacitor ? std::sqrt(2.0) * volts : volts / 8;
+    EXPECT_NEAR(part.peak / scale, c.peakOverVolts, 0.01);
+
+    // A quarter of the power: half the volts and amperes, a quarter of the watts.
+    const PartRating quarter = partNamed(partRatings(evaluation, 25), c.label);
+    EXPECT_NEAR(quarter.peak / part.peak, part.kind == Component::Resistor ? 0.25 : 0.5, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratings, PartRatingTest,
+    testing::Values(RatingCase{"CoilOfOneMillihenryIntoEightOhms",
+                               {Slope::First, woofer(1274, 8)},
+                               Series::E12,
+                               "L",
+                               0.99987},
+                    RatingCase{"FirstOrderTweeterCapacitor",
+                               {Slope::First, tweeter(3000, 8)},
+                               Series::E12,
+                               "C",
+                               0.99961},
+                    RatingCase{"SecondOrderTweeterCapacitor",
+                               {Slope::Second, tweeter(3000, 8)},
+                               Series::E12,
+                               "C",
+                               1.27},
+                    RatingCase{"NotchCapacitorAtAResonanceOfHighQ",
+                               {Slope::Second,
+                                woofer(600, 6),
+                                {{Driver{notchedWoofer()}, {}, {}}, {.notch = true}}},
+                               Series::E24,
+                               "Cn",
+                               1.52}),
+    [](const testing::TestParamInfo<RatingCase>& info) { return std::string(info.param.name); });
+
+// The coil of the first case at 100 W: 3.54 A at 20.26 Hz, the lowest
+// frequency rated; music, an eighth of the power spread over the octaves,
+// more than the thinnest wire carries.
+TEST(PartRatings, CoilTakesItsPeakAtTheLowestFrequency)
+{
+    const CrossoverDesign design{Slope::First, woofer(1274, 8)};
+    const Evaluation evaluation(design, PartsChoice{Series::E12, {}});
+    const PartRating coil = partRatings(evaluation, 100).front();
+    EXPECT_EQ(coil.thousandths, 1000);
+    EXPECT_NEAR(coil.peak, 3.54, 0.005);
+    EXPECT_NEAR(ratingFrequencies().front(), 20.26, 0.005);
+    EXPECT_EQ(ratingFrequencies().size(), 239u);
+    EXPECT_EQ(coil.toBuy, 0.6);
+}
+
+// The least of each list at or above what the part takes; nothing above it.
+TEST(PartRatings, BuysTheLeastRatingEnough)
+{
+    EXPECT_EQ(resistorRating(20, 2.6), 10.0); // twice the music's
+    EXPECT_EQ(resistorRating(60, 1), 20.0);   // a fifth of the peak
+    EXPECT_EQ(resistorRating(501, 1), std::nullopt);
+    EXPECT_EQ(capacitorRating(63), 63.0);
+    EXPECT_EQ(capacitorRating(631), std::nullopt);
+    EXPECT_EQ(wireDiameter(0.79), 0.6);          // 0.5 mm carries 0.785 A
+    EXPECT_EQ(wireDiameter(12.6), std::nullopt); // 2.0 mm carries 12.57 A
+}
+
+} // namespace
