@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,13 @@ inline constexpr const char* drawingFont = "Liberation Sans";
 
 // A complete SVG 1.1 document of the drawing, in UTF-8.
 std::string svgDocument(const Drawing& drawing);
+
+// Pages one under another in one SVG 1.1 document, each as wide as the
+// first and in the drawings' own units, the document's size in millimetres
+// taking those units as points: a sheet of A4 pages prints as A4.
+std::string svgDocument(const std::vector<Drawing>& pages);
+
+// A PDF document, a page for each drawing of its size in points, every label
+// a text in the drawing font that a reader can search and copy. Drawn by
+// cairo, loaded when first asked; nothing where it cannot be loaded or fails.
+std::optional<std::string> pdfDocument(const std::vector<Drawing>& pages);

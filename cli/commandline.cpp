@@ -12,6 +12,7 @@
 #include "response.h"
 #include "responseplot.h"
 #include "savefile.h"
+#include "sheet.h"
 #include "sound.h"
 #include "spice.h"
 #include "standardvalues.h"
@@ -54,6 +55,7 @@ const char usage[] = R"(Употреба: brelkot
                 [--parts | --response | --impedance | --spl] [--plot FILE.svg]
                 [--ratings] [--power W]
                 [--baffle W] [--listen D[,H]] [--frd FILE.frd] [--spice FILE.cir]
+                [--sheet FILE.svg|FILE.pdf]
                 [--coil-dcr R] [--optimise [--target-level DB] [--band F1,F2]
                 [--tolerance C,L,R] [--min-load OHM]]
    или: brelkot --design FILE.brelkot [същите опции]
@@ -114,6 +116,12 @@ const char usage[] = R"(Употреба: brelkot
                       най-близките пунктирано); с --spl и фазата
   --frd FILE.frd      записва сумата на --spl като файл с характеристика
   --spice FILE.cir    записва схемата за ngspice и LTspice
+  --sheet FILE.svg|FILE.pdf
+                      записва лист за сглобяване на страници A4 (SVG или PDF
+                      по окончанието): схемата на всяка група с частите от
+                      реда E12 или от --series (с --optimise избраните),
+                      какво да издържат, частите за двойка тонколони и
+                      командния ред
   --coil-dcr R        съпротивление в Ом на бобина от 1 mH, от 0 до 10 (иначе
                       0): всяка бобина от L mH има R·√L Ом последователно
   --optimise          вместо най-близките части избира от реда (E12, ако не е
@@ -249,8 +257,8 @@ Ln, Cn, Rz, Cz; с --parts резисторите са след бобините
 
 Изходен код: 0 при успех; 1 когато резултатът е твърде голям, когато за
 резултат няма стандартна стойност в списъка с части, когато --optimise не
-намира части, които държат --min-load, когато графиката, характеристиката
-или схемата не може да се запише, когато измерен файл или проект не може да
+намира части, които държат --min-load, когато графиката, характеристиката,
+схемата или листът не може да се запише, когато измерен файл или проект не може да
 се прочете или в импеданса няма резонанс, или когато няма графична среда за
 прозорците; 2 при грешка в командния ред.
 )";
@@ -397,6 +405,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.frd;
     if (name == "--spice")
         return &request.spice;
+    if (name == "--sheet")
+        return &request.sheet;
     if (name == "--coil-dcr")
         return &request.coilResistance;
     if (name == "--target-level")
@@ -814,6 +824,9 @@ void requireGroup(const Request& request, const Crossover& crossover, const Valu
     if (request.ratings)
         throw UsageProblem{"--ratings иска група с всички стойности над 0: --woofer, --midrange "
                            "или --tweeter"};
+    if (request.sheet)
+        throw UsageProblem{"--sheet иска група с всички стойности над 0: --woofer, --midrange или "
+                           "--tweeter"};
     if (request.optimise)
         throw UsageProblem{"--optimise иска група с всички стойности над 0: --woofer, --midrange "
                            "или --tweeter"};
@@ -968,6 +981,36 @@ void sayLoadBelow(const LoadBelowLeast& below, double least, Series series,
     write(stderr, "brelkot: " + loadBelowText(below, least, series, separator) + '\n');
 }
 
+// Whether a sheet goes to PDF rather than SVG, as its name ends in either case.
+bool sheetInPdf(std::string_view path)
+{
+    const auto endsWith = [&](std::string_view ending) {
+        return path.size() >= ending.size() &&
+               std::equal(ending.begin(), ending.end(), path.end() - ending.size(),
+                          [](char wanted, char c) {
+                              return wanted == (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+                          });
+    };
+    if (endsWith(".pdf"))
+        return true;
+    if (endsWith(".svg"))
+        return false;
+    throw UsageProblem{"--sheet записва FILE.svg или FILE.pdf, а не " + quotedText(path)};
+}
+
+// The build sheet of the parts the plot draws: the series' nearest (E12's
+// unless told) or those chosen, rated for an amplifier of `watts`; nothing
+// where a PDF cannot be drawn.
+std::optional<std::string> sheetDocument(const Request& request, const Evaluation& evaluation,
+                                         double watts, std::string_view separator)
+{
+    const PartsChoice& bought = evaluation.parts();
+    const Evaluation drawn(evaluation,
+                           PartsChoice{bought.series.value_or(Series::E12), bought.chosen});
+    const std::vector<Drawing> pages = buildSheet(drawn, watts, request.commandLine, separator);
+    return sheetInPdf(*request.sheet) ? pdfDocument(pages) : svgDocument(pages);
+}
+
 // Writes every result the window would show, captioned as the window
 // captions it, with the parts of the networks chosen; or the parts to buy
 // for them, their response or the amplifier's load, or the parts the
@@ -1011,12 +1054,12 @@ int tell(const Request& request, const Command& command)
         missing.unsuggested =
             missingParts(crossover, evaluation.components(), evaluation.networks(), Series::E12)
                 .unsuggested;
-    const bool writes = request.plot || request.frd || request.spice;
+    const bool writes = request.plot || request.frd || request.spice || request.sheet;
     // What the parts must withstand, from the circuit the amplifier drives.
     const bool rated = request.ratings || (request.parts && request.power);
     if (!(bought.series &&
           (request.response || request.impedance || request.spl || rated || writes)) &&
-        !request.plot)
+        !request.plot && !request.sheet)
         missing.unsuggested.clear();
     std::vector<Unsuggested>& unsuggested = missing.unsuggested;
     std::vector<Unsuggested>& tooLarge = missing.tooLarge;
@@ -1103,6 +1146,19 @@ int tell(const Request& request, const Command& command)
              }
              return std::get<std::string>(std::move(netlist));
          });
+    if (request.sheet && !blocked) {
+        // A PDF is drawn by cairo: where it cannot be, that is said.
+        const std::optional<std::string> sheet =
+            sheetDocument(request, evaluation, command.power, separator);
+        if (sheet) {
+            save(*request.sheet, "листът", [&] { return sheet; });
+        } else {
+            write(stderr, "brelkot: листът не може да се запише в " +
+                              quotedName(std::string(*request.sheet)) +
+                              ": библиотеката cairo (libcairo2) не може да го начертае\n");
+            status = Failure;
+        }
+    }
     if (!unsuggested.empty()) {
         sayUnsuggested(unsuggested, separator);
         status = Failure;
@@ -1238,6 +1294,8 @@ int run(int argc, char* argv[])
                            "извежда друго"};
     if (request.power && !request.ratings && !request.parts && !request.sheet)
         throw UsageProblem{"--power е за --ratings, --parts и --sheet: иска някоя от тях"};
+    if (request.sheet)
+        sheetInPdf(*request.sheet);
     request.commandLine = "brelkot";
     for (int i = 1; i < argc; ++i)
         request.commandLine += ' ' + shellWord(argv[i]);

@@ -14,7 +14,7 @@ packages=(
   shared-mime-info libglib2.0-bin
   lintian qt6-translations-l10n weston qt6-wayland
   libxdamage-dev dbus-daemon dbus-bin at-spi2-core
-  ngspice libnlopt-dev libkissfft-dev libeigen3-dev
+  ngspice libnlopt-dev libkissfft-dev libeigen3-dev libcairo2-dev poppler-utils
 )
 
 missing=()

@@ -166,12 +166,13 @@ endif()
 
 # What a bare system needs to start the program and lay it out as designed:
 # the Qt libraries (the xcb platform plugin comes with libqt6gui6), the fonts,
-# NLopt, which the program loads only to choose the parts, KISS FFT and LZ4.
+# NLopt, which the program loads only to choose the parts, KISS FFT, LZ4
+# and cairo, which it loads only to write a PDF.
 if(PROGRAM)
     run(dpkg-deb --field ${debs} Depends)
     message(STATUS "Depends: ${run_output}")
     foreach(package libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 libnlopt0
-                    libkissfft-float131 liblz4-1)
+                    libkissfft-float131 liblz4-1 libcairo2)
         if(NOT run_output MATCHES "(^|, )${package}( |,|\n|$)")
             message(FATAL_ERROR "Depends does not name ${package}: ${run_output}")
         endif()
