@@ -155,6 +155,13 @@ const QStringList everyAim = {"Високи\tRp\t19,39\tОм\t3,3 + 3,3\t−66,0
                               "Отклонение\tОбщо\t0,97\tdB\tпреди\t1,23\tdB",
                               "Разсейване\t1,09\tdB"};
 
+// A first-order woofer of 1 mH into 8 ohms: at 100 W, √800 V drives 3.54 A
+// through 8 + j0.13 ohms at 20.26 Hz, and the music's √(mean |I|² / 8) of
+// 0.97 A wants 0.6 mm of wire; at 1000 W each current √10 times that.
+const QStringList rated = {"--slope", "6", "--woofer", "1274,8", "--ratings"};
+const char* const ratedDesign = R"({"program": "brelkot", "format": 6, "slope": 6, "power": 1000,
+    "entries": {"woofer": ["1274", "8"], "midrange": ["", "", ""], "tweeter": ["", ""]}})";
+
 const QString e20 = "1" + QString(20, '0');
 // 1e-200 as a driver's number is written.
 const QString tiny = "0." + QString(199, '0') + "1";
@@ -1227,6 +1234,32 @@ const Case cases[] = {
      2,
      {},
      "R трябва да е от 0 до 20, а не „20.5“"},
+    // What each part must withstand, and what to buy.
+    {"ratings of a coil", rated, 0, {"Ниски\tL\t1\tmH\t3.54\tA\t0.97\tA\t0.6\tmm"}},
+    {.name = "ratings with the design's power beside the plot",
+     .arguments = {"--design", "{dir}/in.brelkot", "--ratings", "--plot", "{dir}/plot.svg"},
+     .status = 0,
+     .out = {"Ниски\tL\t1\tmH\t11,18\tA\t3,07\tA\t1,0\tmm"},
+     .locale = "bg_BG.UTF-8",
+     .files = {"in.brelkot", "plot.svg"},
+     .design = ratedDesign},
+    // 0.1 mH into 1 ohm at 2000 W: 126.5 V, a current no wire listed carries.
+    {"ratings beyond every wire",
+     {"--slope", "6", "--woofer", "1592,1", "--ratings", "--power", "2000"},
+     0,
+     {"Ниски\tL\t0.1\tmH\t126.48\tA\t35.60\tA\t-"}},
+    {.name = "parts of one value apart by what to buy",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--midrange", "500,3000,8", "--parts",
+                   "--power", "300"},
+     .status = 0,
+     .out = {"бобина\t0.39\tmH\t0.71\tmm\t2", "бобина\t0.39\tmH\t0.8\tmm\t2"},
+     .excerptOf = 6},
+    {"power 0", rated + QStringList{"--power=0"}, 2, {}, "W трябва да е от 1 до 2000, а не „0“"},
+    {"power 2001", rated + QStringList{"--power=2001"}, 2, {}, "а не „2001“"},
+    {"power of two points", rated + QStringList{"--power=1.2.3"}, 2, {}, "W=„1.2.3“ не е число"},
+    {"power in letters", rated + QStringList{"--power=abc"}, 2, {}, "W=„abc“ не е число"},
+    {"power without ratings", {"--slope", "6", "--power", "50"}, 2, {}, "--power е за --ratings"},
+    {"ratings and parts", rated + QStringList{"--parts"}, 2, {}, "--ratings не може с --parts"},
     {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
     {"plot without its file", {"--slope", "6", "--woofer", "3000,8", "--plot"}, 2, {}, "--plot"},
 
@@ -1397,7 +1430,7 @@ void CommandLine::windowShowsTheSameResults_data()
     for (const Case& row : cases) {
         const bool onlyResults = !row.arguments.join(' ').contains(
             QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
-                               "--spice|--baffle|--listen|--coil-dcr|--optimise"));
+                               "--spice|--baffle|--listen|--coil-dcr|--optimise|--ratings"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;
