@@ -1,5 +1,6 @@
 #include "crossoverwindow.h"
 
+#include "buildsheet.h"
 #include "driverset.h"
 #include "errormessage.h"
 #include "messages.h"
@@ -93,6 +94,13 @@ void CrossoverWindow::wire(Slope slope, Controls controls)
                                    &CrossoverWindow::saveDesignRequested);
     m_openDesign = addWindowAction(this, QStringLiteral("Отвори проект…"), QKeySequence::Open,
                                    &CrossoverWindow::openDesignRequested);
+    m_saveSheet = addWindowAction(this, QStringLiteral("Лист за сглобяване…"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_P), [this] { saveSheet(this); });
+    m_saveSheet->setEnabled(false);
+    m_printSheet = addWindowAction(this, QStringLiteral("Печат…"),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+                                   [this] { printSheet(this); });
+    m_printSheet->setEnabled(false);
     for (QLineEdit* entry : m_controls.inputs)
         entry->installEventFilter(this);
 
@@ -145,6 +153,8 @@ void CrossoverWindow::calculate()
     m_copyResults->setEnabled(true);
     m_showResponse->setEnabled(true);
     m_chooseParts->setEnabled(true);
+    m_saveSheet->setEnabled(true);
+    m_printSheet->setEnabled(true);
     if (m_response)
         drawResponse();
     if (calculation.overflowed)
@@ -166,6 +176,8 @@ void CrossoverWindow::clear()
     m_copyResults->setEnabled(false);
     m_showResponse->setEnabled(false);
     m_chooseParts->setEnabled(false);
+    m_saveSheet->setEnabled(false);
+    m_printSheet->setEnabled(false);
     if (m_response)
         m_response->close();
 }
@@ -221,6 +233,8 @@ void CrossoverWindow::showResponse()
                         m_drivers->keepChoice(design, {figures.parts, figures.stopped}, figures);
                 });
         connect(m_response, &ResponseWindow::copyAsked, m_copyResults, &QAction::trigger);
+        connect(m_response, &ResponseWindow::sheetAsked, this, [this] { saveSheet(m_response); });
+        connect(m_response, &ResponseWindow::printAsked, this, [this] { printSheet(m_response); });
         connect(m_response, &ResponseWindow::nearestAsked, this, [this] {
             if (m_drivers)
                 m_drivers->dropChoice();
@@ -260,13 +274,35 @@ Series CrossoverWindow::series() const
     return m_drivers ? m_drivers->series() : windowSeries;
 }
 
-void CrossoverWindow::drawResponse()
+ResponseSource CrossoverWindow::shown() const
 {
     const CrossoverDesign design = lastDesign();
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
-    m_response->setSource({design, repeatedBy(m_drivers, false),
-                           takenAims(design, m_drivers ? m_drivers->aims() : Aims{}), series(),
-                           choice ? std::optional(*choice) : std::nullopt});
+    return {design, repeatedBy(m_drivers, false),
+            takenAims(design, m_drivers ? m_drivers->aims() : Aims{}), series(),
+            choice ? std::optional(*choice) : std::nullopt};
+}
+
+void CrossoverWindow::drawResponse()
+{
+    m_response->setSource(shown());
+}
+
+double CrossoverWindow::power() const
+{
+    return m_drivers ? m_drivers->power() : usualPower;
+}
+
+void CrossoverWindow::saveSheet(QWidget* over)
+{
+    if (m_last)
+        askWhereToSaveSheet(over, shown(), power());
+}
+
+void CrossoverWindow::printSheet(QWidget* over)
+{
+    if (m_last)
+        askToPrintSheet(over, shown(), power());
 }
 
 void CrossoverWindow::chooseParts()

@@ -19,6 +19,7 @@ enum class ResponseKind;
 class QLineEdit;
 class QPushButton;
 class ResponseWindow;
+struct ResponseSource;
 
 // What the three slope windows share: the entry boxes bound to the model's
 // inputs, the result boxes, calculate, clear, the two slope buttons and the
@@ -66,6 +67,10 @@ public:
     // Ask where to save the design or which to open; Ctrl+S and Ctrl+O.
     QAction* saveDesignAction() const { return m_saveDesign; }
     QAction* openDesignAction() const { return m_openDesign; }
+    // The build sheet of what the response shows, saved as PDF or SVG
+    // (Ctrl+P) or printed (Ctrl+Shift+P); enabled as Copy is.
+    QAction* saveSheetAction() const { return m_saveSheet; }
+    QAction* printSheetAction() const { return m_printSheet; }
 
     // The run's loudspeakers, which the response and the copy take, and
     // which keep the response's view: they outlive this window.
@@ -118,6 +123,12 @@ private:
     void showResponse();
     void drawResponse();
     void chooseParts();
+    // What the response shows of the last Calculate.
+    ResponseSource shown() const;
+    double power() const;
+    // The dialogs over `over`, this window or its response's.
+    void saveSheet(QWidget* over);
+    void printSheet(QWidget* over);
     // The last Calculate's values with the run's loudspeakers.
     CrossoverDesign lastDesign() const;
     // The series the parts are suggested and chosen from: the run's.
@@ -140,6 +151,8 @@ private:
     QAction* m_showDrivers = nullptr;
     QAction* m_saveDesign = nullptr;
     QAction* m_openDesign = nullptr;
+    QAction* m_saveSheet = nullptr;
+    QAction* m_printSheet = nullptr;
     // The window's actions as its context menu, one menu from its first
     // showing for the window's life: a screen reader keeps what it learnt of
     // each item, which a menu built anew at each click would leave pointing

@@ -146,6 +146,7 @@ void DriverSet::setAll(const Design& design)
     m_listening = design.listening;
     m_view = design.view;
     m_coilResistance = design.coilResistance;
+    m_power = design.power;
     m_aims = design.aims;
     // A choice's parts are of its own series, which the windows then show.
     m_series = design.choice ? design.choice->parts.series : design.series;

@@ -42,6 +42,8 @@ public:
     const Listening& listening() const { return m_listening; }
     ResponseKind view() const { return m_view; }
     double coilResistance() const { return m_coilResistance; }
+    // The amplifier the build sheet rates the parts for, W into 8 Ω.
+    double power() const { return m_power; }
     const Aims& aims() const { return m_aims; }
     // The series the windows suggest and choose parts from, and the one a
     // save writes: none only for a design opened without one, until one is
@@ -70,6 +72,8 @@ public:
     void setListening(const Listening& listening);
     void setView(ResponseKind view);
     void setCoilResistance(double ohms);
+    // Changes no figure a window shows: nothing redraws.
+    void setPower(double watts) { m_power = watts; }
     void setAims(const Aims& aims);
     void setSeries(Series series);
     // Keeps the optimiser's choice for `design`, with its figures where
@@ -99,6 +103,7 @@ private:
     Listening m_listening;
     ResponseKind m_view = ResponseKind::Voltage;
     double m_coilResistance = 0;
+    double m_power = usualPower;
     Aims m_aims;
     std::optional<Series> m_series = windowSeries;
     // The choice and what it was made for.

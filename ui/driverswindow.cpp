@@ -344,6 +344,10 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
         if (const auto ohms = takenValue(m_ui->CoilResistance, coilResistances, false))
             m_drivers->setCoilResistance(ohms->value_or(0));
     });
+    connect(ui.Power, &QLineEdit::textChanged, this, [this] {
+        if (const auto watts = takenValue(m_ui->Power, amplifierPowers, false))
+            m_drivers->setPower(watts->value_or(usualPower));
+    });
     for (QLineEdit* box : aimFields())
         connect(box, &QLineEdit::textChanged, this, [this, box] { aimsChanged(box); });
     // Chosen by the builder only: filling the window keeps a design's own.
@@ -389,6 +393,7 @@ DriversWindow::DriversWindow(DriverSet* drivers, QWidget* owner)
     for (QLineEdit* box : listeningFields())
         box->installEventFilter(this);
     m_ui->CoilResistance->installEventFilter(this);
+    m_ui->Power->installEventFilter(this);
     for (QLineEdit* box : aimFields())
         box->installEventFilter(this);
 
@@ -583,6 +588,8 @@ void DriversWindow::fillFields()
     show(m_ui->CoilResistance, m_drivers->coilResistance() > 0
                                    ? std::optional(m_drivers->coilResistance())
                                    : std::nullopt);
+    show(m_ui->Power,
+         m_drivers->power() == usualPower ? std::nullopt : std::optional(m_drivers->power()));
     const Aims& aims = m_drivers->aims();
     const Tolerances usual;
     const auto unusual = [](double value, double usual) {

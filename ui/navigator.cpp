@@ -179,7 +179,8 @@ void Navigator::saveDesign(const QString& path)
                         m_drivers->entries(),     m_drivers->networks(),
                         m_drivers->savedSeries(), m_drivers->listening(),
                         m_drivers->view(),        m_drivers->coilResistance(),
-                        m_drivers->aims(),        choice ? std::optional(*choice) : std::nullopt};
+                        m_drivers->aims(),        choice ? std::optional(*choice) : std::nullopt,
+                        m_drivers->power()};
     if (const std::optional<std::string> problem =
             writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);

@@ -63,47 +63,6 @@ std::size_t formatOf(const QString& path, std::size_t chosen)
     return chosen;
 }
 
-// Why no file of a design's response can be made with the run's series,
-// or nothing where it can.
-std::optional<std::string> missingFrom(const Evaluation& evaluation)
-{
-    const std::string separator = decimalSeparator();
-    const MissingParts& missing = evaluation.missing();
-    std::string why;
-    const auto add = [&why](const std::string& reason) {
-        why += (why.empty() ? "" : "; ") + reason;
-    };
-    if (std::none_of(allGroups.begin(), allGroups.end(), [&](Group group) {
-            return evaluation.crossover().given(group, evaluation.design().values);
-        }))
-        add("няма изчислена група");
-    if (!missing.unsuggested.empty())
-        add("няма стандартни стойности от " + valueText(smallestSuggested, separator) + " до " +
-            valueText(largestSuggested, separator) + " за " +
-            namesOfComponents(missing.unsuggested));
-    if (!missing.tooLarge.empty())
-        add("твърде голяма стойност за " + namesOfComponents(missing.tooLarge));
-    if (why.empty())
-        return std::nullopt;
-    return why;
-}
-
-std::string commandLineOf(const ResponseSource& source, bool sound)
-{
-    Repeated repeated = source.repeated;
-    repeated.sound = sound;
-    if (source.choice)
-        repeated.optimised = source.aims;
-    return commandLineFor(source.design, source.series, repeated);
-}
-
-// The parts the files are made of: the optimiser's choice where it has
-// chosen, else the nearest of the run's series.
-PartsChoice partsOf(const ResponseSource& source)
-{
-    return source.choice ? source.choice->parts : PartsChoice{source.series, {}};
-}
-
 // A file's content, or why it cannot be made.
 struct Made
 {
@@ -141,6 +100,43 @@ Made netlistFile(const ResponseSource& source, bool sound)
 
 } // namespace
 
+std::optional<std::string> missingFrom(const Evaluation& evaluation)
+{
+    const std::string separator = decimalSeparator();
+    const MissingParts& missing = evaluation.missing();
+    std::string why;
+    const auto add = [&why](const std::string& reason) {
+        why += (why.empty() ? "" : "; ") + reason;
+    };
+    if (std::none_of(allGroups.begin(), allGroups.end(), [&](Group group) {
+            return evaluation.crossover().given(group, evaluation.design().values);
+        }))
+        add("няма изчислена група");
+    if (!missing.unsuggested.empty())
+        add("няма стандартни стойности от " + valueText(smallestSuggested, separator) + " до " +
+            valueText(largestSuggested, separator) + " за " +
+            namesOfComponents(missing.unsuggested));
+    if (!missing.tooLarge.empty())
+        add("твърде голяма стойност за " + namesOfComponents(missing.tooLarge));
+    if (why.empty())
+        return std::nullopt;
+    return why;
+}
+
+std::string commandLineOf(const ResponseSource& source, bool sound)
+{
+    Repeated repeated = source.repeated;
+    repeated.sound = sound;
+    if (source.choice)
+        repeated.optimised = source.aims;
+    return commandLineFor(source.design, source.series, repeated);
+}
+
+PartsChoice partsOf(const ResponseSource& source)
+{
+    return source.choice ? source.choice->parts : PartsChoice{source.series, {}};
+}
+
 ResponseWindow::ResponseWindow(QWidget* calculator)
     : QWidget(calculator, Qt::Window), m_ui(std::make_unique<Ui::ResponseWindow>())
 {
@@ -163,6 +159,15 @@ ResponseWindow::ResponseWindow(QWidget* calculator)
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, &ResponseWindow::copyAsked);
     addAction(copy);
+    // The build sheet of what the window shows, as its calculator window has it.
+    auto* sheet = new QAction(QStringLiteral("Лист за сглобяване…"), this);
+    sheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(sheet, &QAction::triggered, this, &ResponseWindow::sheetAsked);
+    addAction(sheet);
+    auto* print = new QAction(QStringLiteral("Печат…"), this);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    connect(print, &QAction::triggered, this, &ResponseWindow::printAsked);
+    addAction(print);
     m_choose = new QAction(m_ui->Choose->text(), this);
     m_choose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(m_choose, &QAction::triggered, this, &ResponseWindow::choose);

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 class PartsChooser;
 class QFileDialog;
@@ -33,6 +34,16 @@ struct ResponseSource
     Series series = Series::E12;
     std::optional<Optimised> choice{};
 };
+
+// Why no file of a design's response can be made with the run's series,
+// or nothing where it can.
+std::optional<std::string> missingFrom(const Evaluation& evaluation);
+// The command line that repeats what the source shows, with --spl where
+// `sound`; with --optimise where parts are chosen.
+std::string commandLineOf(const ResponseSource& source, bool sound);
+// The parts the files are made of: the optimiser's choice where it has
+// chosen, else the nearest of the run's series.
+PartsChoice partsOf(const ResponseSource& source);
 
 // The window "Честотна характеристика": of its calculator window's last
 // Calculate, the voltage each loudspeaker gets or what a microphone at the
@@ -81,6 +92,9 @@ signals:
     void nearestAsked();
     // Ctrl+C: what the calculator window copies is asked for.
     void copyAsked();
+    // Ctrl+P and Ctrl+Shift+P: the build sheet, saved or printed.
+    void sheetAsked();
+    void printAsked();
 
 private:
     void drawShown();
