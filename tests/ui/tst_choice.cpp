@@ -149,7 +149,7 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     auto* sheetDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     QVERIFY(sheetDialog);
     sheetDialog->selectFile(dir.filePath("лист.svg"));
-    sheetDialog->accept();
+    QMetaObject::invokeMethod(sheetDialog, "accept");
     QFile sheet(dir.filePath("лист.svg"));
     QTRY_VERIFY(sheet.exists());
     QVERIFY(sheet.open(QIODevice::ReadOnly));
