@@ -24,7 +24,7 @@ constexpr double ascent = 0.906, descent = 0.212;
 // A part's symbol: its length along the wire, half its breadth across it.
 constexpr double symbolLength = 28, symbolHalf = 7;
 // Between a symbol and its texts, and between columns of the schematic.
-constexpr double gap = 4, columnGap = 10;
+constexpr double gap = 4, columnGap = 6;
 // The amplifier's terminals and the loudspeaker take these at either end.
 constexpr double amplifierWidth = 30, loudspeakerWidth = 44;
 
@@ -516,11 +516,12 @@ public:
         m_y += block.height * scale;
     }
 
-    // A line of text at the left margin.
-    void line(std::string text, double size = textSize)
+    // A line of text at the left margin, on the next page where there is no
+    // room for it and `keep` more points under it.
+    void line(std::string text, double size = textSize, double keep = 0)
     {
         const double step = lineStep / textSize * size;
-        Drawing& page = room(step);
+        Drawing& page = room(step + keep);
         page.labels.push_back(
             {{margin, m_y + ascent * size}, std::move(text), size, Anchor::Start, black});
         m_y += step;
@@ -554,7 +555,7 @@ void partsList(Pages& pages, const std::vector<PartRating>& ratings, double watt
     for (std::size_t i = 1; i < columns.size(); ++i)
         columns[i] += columns[i - 1];
     pages.line("Части за двойка тонколони при усилвател " + numberText(watts, separator) + " W",
-               captionSize);
+               captionSize, 3 * lineStep);
     for (auto& row : rows) {
         Drawing& page = pages.room(lineStep);
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -624,7 +625,7 @@ std::vector<Drawing> buildSheet(const Evaluation& evaluation, double watts,
     }
     partsList(pages, ratings, watts, separator);
     pages.advance(groupGap);
-    pages.line("Команден ред", captionSize);
+    pages.line("Команден ред", captionSize, lineStep);
     for (std::string& line : wrapped(commandLine, width))
         pages.line(std::move(line));
     return pages.take();

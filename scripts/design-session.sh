@@ -282,6 +282,18 @@ xdotool key ctrl+e
 searched "$response" "$session_dir/sound.png"
 settled_shot "$response" "$out/response-sound.png"
 echo "the listener's view with the parts chosen: $out/response-sound.png"
+# The build sheet of the parts chosen, as a PDF from the response window.
+xdotool key ctrl+p
+visible '^Запис на листа за сглобяване$' >/dev/null || fail "Ctrl+P opened no file dialog"
+sleep 0.5
+xdotool type --delay 10 "$session_dir/sheet.pdf"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$session_dir/sheet.pdf" ] && break; sleep 0.1; done
+[ -s "$session_dir/sheet.pdf" ] || fail "Ctrl+P wrote no sheet to $session_dir/sheet.pdf"
+pdftotext "$session_dir/sheet.pdf" - | grep -q "усилвател 100 W" ||
+    fail "the sheet's PDF has no parts list for an amplifier of 100 W"
+pdftoppm -png -r 60 -f 1 -l 1 "$session_dir/sheet.pdf" "$out/sheet"
+echo "the build sheet of the parts chosen: $out/sheet-1.png"
 xdotool mousemove --window "$id" 730 60 click 1
 sleep 0.3
 xdotool key ctrl+l
@@ -298,7 +310,7 @@ xdotool type --delay 10 "$sound_design"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$sound_design" ] && break; sleep 0.1; done
 [ -s "$sound_design" ] || fail "the design was not saved to $sound_design"
-for key in '"format": 5' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
+for key in '"format": 6' '"frd": {' '"vas": 40' '"y": 300' '"baffle": 200' '"height": 950' \
     '"view": "sound"' '"stopped": false' '"woofer": {' '"C": ['; do
     grep -qF "$key" "$sound_design" || fail "the saved design lacks $key: $(cat "$sound_design")"
 done

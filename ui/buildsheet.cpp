@@ -137,9 +137,9 @@ void askToPrintSheet(QWidget* parent, const ResponseSource& source, double watts
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowTitle(QStringLiteral("Печат на листа за сглобяване"));
-    QObject::connect(dialog, &QPrintDialog::accepted, dialog,
-                     [dialog, pages = std::get<std::vector<Drawing>>(std::move(sheet))] {
-                         printPages(*dialog->printer(), pages);
+    QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), dialog,
+                     [pages = std::get<std::vector<Drawing>>(std::move(sheet))](QPrinter* printer) {
+                         printPages(*printer, pages);
                      });
     dialog->open();
 }

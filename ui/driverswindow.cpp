@@ -451,6 +451,11 @@ QLineEdit* DriversWindow::coilResistanceField() const
     return m_ui->CoilResistance;
 }
 
+QLineEdit* DriversWindow::powerField() const
+{
+    return m_ui->Power;
+}
+
 std::array<QLineEdit*, 7> DriversWindow::aimFields() const
 {
     return {m_ui->TargetLevel, m_ui->BandLow,    m_ui->BandHigh, m_ui->ToleranceC,

@@ -79,6 +79,8 @@ public:
     // The resistance of a coil of 1 mH; the target level, the band's ends,
     // the tolerances of capacitors, coils and resistors and the least load.
     QLineEdit* coilResistanceField() const;
+    // The amplifier's power the build sheet rates the parts for, W.
+    QLineEdit* powerField() const;
     std::array<QLineEdit*, 7> aimFields() const;
     // Reads a measured impedance into `group`'s driver; a file that cannot
     // be taken is named in a message and the impedance before it stays.

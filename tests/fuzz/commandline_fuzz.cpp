@@ -2,8 +2,8 @@
 // ends with status 0, 1 or 2, or leaves the arguments or a design file to the
 // windows, and never crashes; it prints no Inf or NaN, and no message holds a
 // control character. What it prints is caught in memory, never shown. A plot,
-// a response file or a netlist goes to one scratch file whatever file the
-// input names, so that the fuzzer writes nowhere else.
+// a response file, a netlist or a sheet goes to one scratch file whatever
+// file the input names, so that the fuzzer writes nowhere else.
 #include "commandline.h"
 #include "fuzzcheck.h"
 
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -29,12 +30,16 @@ const std::string scratch =
 void divertWrites(std::vector<std::string>& arguments)
 {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        for (const std::string option : {"--plot", "--frd", "--spice"}) {
+        // A sheet's name keeps its kind.
+        for (const auto& [option, file] : {std::pair<std::string, std::string>{"--plot", scratch},
+                                           {"--frd", scratch},
+                                           {"--spice", scratch},
+                                           {"--sheet", scratch + ".svg"}}) {
             if (arguments[i].starts_with(option + "="))
-                arguments[i] = option + "=" + scratch;
+                arguments[i] = option + "=" + file;
             else if (arguments[i] == option && i + 1 < arguments.size() &&
                      !arguments[i + 1].starts_with("--"))
-                arguments[++i] = scratch;
+                arguments[++i] = file;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -141,6 +142,21 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QVERIFY(text.contains(QRegularExpression("\\* Ниски C [0-9.]+ µF: " +
                                              QRegularExpression::escape(QString::fromStdString(
                                                  boughtText(choice->parts.chosen.at(0), "."))))));
+
+    // So is the build sheet, rated for the drivers window's amplifier.
+    navigator->drivers()->setPower(50);
+    QTest::keyClick(response->view(), Qt::Key_P, Qt::ControlModifier);
+    auto* sheetDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QVERIFY(sheetDialog);
+    sheetDialog->selectFile(dir.filePath("лист.svg"));
+    QMetaObject::invokeMethod(sheetDialog, "accept");
+    QFile sheet(dir.filePath("лист.svg"));
+    QTRY_VERIFY(sheet.exists());
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const QString drawn = QString::fromUtf8(sheet.readAll());
+    QVERIFY(drawn.contains("усилвател 50 W"));
+    QVERIFY(drawn.contains(
+        QString::fromStdString(valueText(choice->parts.chosen.at(0).front(), ".") + " µF")));
 
     QTest::mouseClick(named<QPushButton>(response, "Nearest"), Qt::LeftButton);
     QVERIFY(!choiceOf(*navigator));

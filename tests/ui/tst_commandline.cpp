@@ -10,16 +10,22 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLineF>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -419,6 +425,17 @@ const Case cases[] = {
      .out = {"Ниски\tL\t0.42\tmH"},
      .err = "графиката не може да се запише в „/dev/full“: няма място на диска"},
     {"plot of no group", {"--slope", "6", "--plot", "plot.svg"}, 2, {}, "--plot"},
+    {"sheet of another kind",
+     {"--slope", "6", "--woofer", "3000,8", "--sheet", "sheet.png"},
+     2,
+     {},
+     "--sheet записва FILE.svg или FILE.pdf, а не „sheet.png“"},
+    {.name = "sheet into a missing folder",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--sheet", "{dir}/no/sheet.PDF"},
+     .status = 1,
+     .out = {"Ниски\tL\t0.42\tmH"},
+     .err = "листът не може да се запише в „{dir}/no/sheet.PDF“: папката „{dir}/no“ не "
+            "съществува"},
 
     // Real loudspeakers: the networks after each group's own results.
     {"zobel and notch",
@@ -897,6 +914,13 @@ const Case cases[] = {
      .files = {"in.brelkot"},
      .design = design},
     // The design gives the woofer the option's driver is for.
+    {.name = "design with a plot and a sheet",
+     .arguments = {"--design", "{dir}/in.brelkot", "--plot", "{dir}/plot.svg", "--sheet",
+                   "{dir}/sheet.pdf"},
+     .status = 0,
+     .out = designLines,
+     .files = {"in.brelkot", "plot.svg", "sheet.pdf"},
+     .design = design},
     {.name = "design with another driver",
      .arguments = {"--design", "{dir}/in.brelkot", "--woofer-driver", "re=8,le=1"},
      .status = 0,
@@ -1322,6 +1346,31 @@ QString optionValue(const QStringList& arguments, const QString& option)
     return {};
 }
 
+// The outline a text of the drawing font takes from its baseline, as the
+// font itself measures it.
+QRectF textBox(const QString& text, double x, double y, double size, QStringView anchor)
+{
+    QFont font("Liberation Sans");
+    font.setPixelSize(1000);
+    const QFontMetricsF metrics(font);
+    const double scale = size / 1000, width = metrics.horizontalAdvance(text) * scale;
+    const double left = anchor == u"middle" ? x - width / 2 : anchor == u"end" ? x - width : x;
+    return {left, y - metrics.ascent() * scale, width, metrics.height() * scale};
+}
+
+bool crosses(const QLineF& line, const QRectF& box)
+{
+    if (box.contains(line.p1()) || box.contains(line.p2()))
+        return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 // A complete SVG picture of the response: the axes, a curve of each colour
 // drawn, a title and the polarity in words, and the parts it draws named.
 void checkPlot(const QString& path, bool chosen)
@@ -1366,6 +1415,8 @@ private slots:
     void windowShowsTheSameResults_data();
     void windowShowsTheSameResults();
     void responseFileOfTheSumReadsBackAsTheSum();
+    void sheetKeepsEveryTextClear_data();
+    void sheetKeepsEveryTextClear();
 };
 
 void CommandLine::givesItsStatusOutputAndMessage_data()
@@ -1430,7 +1481,8 @@ void CommandLine::windowShowsTheSameResults_data()
     for (const Case& row : cases) {
         const bool onlyResults = !row.arguments.join(' ').contains(
             QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
-                               "--spice|--baffle|--listen|--coil-dcr|--optimise|--ratings"));
+                               "--spice|--sheet|--baffle|--listen|--coil-dcr|--optimise|"
+                               "--ratings"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;
@@ -1530,6 +1582,95 @@ void CommandLine::responseFileOfTheSumReadsBackAsTheSum()
                  qPrintable(lines[qsizetype(k) + 1]));
         const double apart = std::remainder(sound.phase(thirdOctaves[k]) - phase, 360.0);
         QVERIFY2(std::fabs(apart) <= 1, qPrintable(lines[qsizetype(k) + 1]));
+    }
+}
+
+void CommandLine::sheetKeepsEveryTextClear_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("first order") << QStringList{"--slope", "6",         "--woofer",
+                                                "3000,8",  "--tweeter", "3000,8"};
+    QTest::newRow("second order, a pair across the line, the tweeter inverted")
+        << QStringList{"--slope", "12", "--woofer", "3000,8", "--tweeter", "3000,8"};
+    QTest::newRow("third order with every network")
+        << QStringList{"--slope",
+                       "18",
+                       "--woofer",
+                       "350,4",
+                       "--midrange",
+                       "350,3500,6",
+                       "--tweeter",
+                       "3500,4",
+                       "--woofer-driver",
+                       "re=6.2,le=1.433,fs=49.2,qes=0.6,qms=6.4,spl=88",
+                       "--midrange-driver",
+                       "re=5.5,le=0.3,fs=80,qes=0.5,qms=3,spl=92",
+                       "--tweeter-driver",
+                       "re=5.19,le=0.045,fs=900,qes=1,qms=3,spl=94",
+                       "--zobel",
+                       "--notch",
+                       "--lpad"};
+}
+
+// No two texts of the sheet overlap, and none crosses a wire, a symbol or a
+// dot.
+void CommandLine::sheetKeepsEveryTextClear()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(QFontInfo(QFont("Liberation Sans")).exactMatch());
+    const QTemporaryDir folder;
+    const Run run = runProgram({"sheet",
+                                arguments << "--sheet"
+                                          << "{dir}/sheet.svg",
+                                0,
+                                {}},
+                               folder.path());
+    QCOMPARE(run.status, 0);
+    QFile file(folder.filePath("sheet.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&file);
+    QList<std::pair<QString, QRectF>> texts;
+    QList<QLineF> lines;
+    QList<QRectF> dots;
+    double top = 0;
+    static const QRegularExpression translation("translate\\(0 ([0-9.]+)\\)");
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = svg.attributes();
+        const auto attribute = [&](const char* name) { return a.value(QLatin1String(name)); };
+        const auto number = [&](const char* name) { return attribute(name).toDouble(); };
+        if (svg.name() == u"g") {
+            top = translation.match(attribute("transform")).captured(1).toDouble();
+        } else if (svg.name() == u"rect" && attribute("fill") != u"#FFFFFF") {
+            dots << QRectF(number("x"), top + number("y"), number("width"), number("height"));
+        } else if (svg.name() == u"polyline") {
+            QPointF last;
+            const QStringList points = attribute("points").toString().split(' ');
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                const QPointF point(points[i].section(',', 0, 0).toDouble(),
+                                    top + points[i].section(',', 1, 1).toDouble());
+                if (i > 0)
+                    lines << QLineF(last, point);
+                last = point;
+            }
+        } else if (svg.name() == u"text") {
+            const double x = number("x"), y = top + number("y"), size = number("font-size");
+            const QString anchor = attribute("text-anchor").toString();
+            const QString text = svg.readElementText();
+            texts << std::pair(text, textBox(text, x, y, size, anchor));
+        }
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QVERIFY(texts.size() > 10 && lines.size() > 10 && !dots.isEmpty());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto& [text, box] = texts[i];
+        for (qsizetype k = i + 1; k < texts.size(); ++k)
+            QVERIFY2(!box.intersects(texts[k].second), qPrintable(text + " | " + texts[k].first));
+        for (const QLineF& line : lines)
+            QVERIFY2(!crosses(line, box), qPrintable(text));
+        for (const QRectF& dot : dots)
+            QVERIFY2(!dot.intersects(box), qPrintable(text));
     }
 }
 

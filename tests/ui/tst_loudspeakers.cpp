@@ -61,6 +61,8 @@ QLineEdit* fieldOf(DriversWindow* window, Group group, const QString& key)
         return window->listeningFields()[listeningKeys.indexOf(key)];
     if (key == "coil")
         return window->coilResistanceField();
+    if (key == "power")
+        return window->powerField();
     if (aimKeys.contains(key))
         return window->aimFields()[std::size_t(aimKeys.indexOf(key))];
     const DriversWindow::GroupControls& controls = window->controls(group);
@@ -81,6 +83,8 @@ double heldValue(const DriverSet& drivers, const QString& key)
         aims.leastLoad.value_or(0)};
     if (key == "coil")
         return drivers.coilResistance();
+    if (key == "power")
+        return drivers.power();
     if (aimKeys.contains(key))
         return aimed[std::size_t(aimKeys.indexOf(key))];
     if (key == "baffle")
@@ -356,6 +360,12 @@ void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage_data()
     QTest::newRow("a least load too small") << "C"
                                             << "load"
                                             << "0.4" << true << 0.0;
+    QTest::newRow("an amplifier's power with a comma") << "bg"
+                                                       << "power"
+                                                       << "50,5" << false << 50.5;
+    QTest::newRow("an amplifier beyond the range") << "C"
+                                                   << "power"
+                                                   << "2001" << true << 200.0;
 }
 
 void LoudspeakerWindows::fieldsMarkWhatTheyCannotTakeWithoutAMessage()
@@ -785,6 +795,7 @@ void LoudspeakerWindows::designRoundTripsInEveryWindow()
     const auto navigator = openDrivers(slope, typed);
     typeDrivers(navigator->driversWindow(), "woofer re=5.6,le=0.42,fs=38,qes=0.39,qms=3.1");
     choose(navigator->driversWindow(), "notch,lpad");
+    QTest::keyClicks(navigator->driversWindow()->powerField(), "250");
     if (measured)
         navigator->driversWindow()->loadMeasured(Group::Tweeter,
                                                  writeZma(dir, "100 4 5\n1000 5 10\n10000 9 40\n"));
@@ -805,6 +816,8 @@ void LoudspeakerWindows::designRoundTripsInEveryWindow()
     QVERIFY(navigator->current()->copyResultsAction()->isEnabled());
     QCOMPARE(navigator->drivers()->entries(), drivers);
     QCOMPARE(navigator->drivers()->networks(), (NetworkChoices{false, true, true}));
+    QCOMPARE(navigator->drivers()->power(), 250.0);
+    QCOMPARE(navigator->driversWindow()->powerField()->text(), QStringLiteral("250"));
     QCOMPARE(navigator->driversWindow()->controls(Group::Woofer).fields[0]->text(),
              QStringLiteral("5.6"));
     QCOMPARE(navigator->driversWindow()->controls(Group::Tweeter).measured->text().isEmpty(),
