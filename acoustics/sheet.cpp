@@ -105,12 +105,11 @@ std::string_view kindName(Component kind)
     return "резистор";
 }
 
-// The rating to buy with its unit, "-" where nothing listed is enough.
-std::string toBuyText(Component kind, std::optional<double> toBuy, std::string_view separator)
+std::string ratingText(Component kind, std::optional<double> toBuy, std::string_view separator)
 {
     if (!toBuy)
         return "-";
-    return ratingText(kind, *toBuy, separator) + ' ' + std::string(ratingUnit(kind));
+    return valueText(std::llround(*toBuy * 1000), separator) + ' ' + std::string(ratingUnit(kind));
 }
 
 std::string valueWithUnit(Component kind, std::int64_t thousandths, std::string_view separator)
@@ -231,7 +230,7 @@ std::vector<DrawnStage> stagesOf(const Circuit& circuit, const std::vector<PartR
                     label += std::string(" ") + part.ofPair;
                 bought.push_back({part.kind,
                                   {label, valueWithUnit(part.kind, part.thousandths, separator),
-                                   toBuyText(part.kind, part.toBuy, separator)}});
+                                   ratingText(part.kind, part.toBuy, separator)}});
             }
             if (element.kind == Component::Capacitor) {
                 drawn.items.push_back(std::move(bought));
@@ -543,7 +542,7 @@ void partsList(Pages& pages, const std::vector<PartRating>& ratings, double watt
     for (const PartToOrder& part : ratedPartsToOrder(ratings)) {
         rows.push_back({std::string(kindName(part.kind)),
                         valueWithUnit(part.kind, part.thousandths, separator),
-                        toBuyText(part.kind, part.rating, separator),
+                        ratingText(part.kind, part.rating, separator),
                         std::to_string(part.count) + " бр."});
     }
     // Each column clear of the widest text of the one before.

@@ -1,7 +1,6 @@
 #include "partslist.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -12,14 +11,6 @@ std::string boughtText(const Bought& parts, std::string_view decimalSeparator)
     for (std::int64_t part : parts)
         text += (text.empty() ? "" : " + ") + valueText(part, decimalSeparator);
     return text;
-}
-
-std::string ratingText(Component kind, double rating, std::string_view decimalSeparator)
-{
-    const std::string text = valueText(std::llround(rating * 1000), decimalSeparator);
-    return kind == Component::Coil && text.find(decimalSeparator) == std::string::npos
-               ? text + std::string(decimalSeparator) + '0'
-               : text;
 }
 
 Bought partsTaken(const Suggestion& suggestion)

@@ -39,10 +39,6 @@ constexpr std::string_view ratingUnit(Component kind)
     return "W";
 }
 
-// A rating as it is bought: "5", "63", a wire "0.71" or, as wire is sold,
-// "1.0".
-std::string ratingText(Component kind, double rating, std::string_view decimalSeparator);
-
 // The parts bought for one component, in thousandths of its unit: one value
 // of a series, or a pair, the larger first, whose values add (capacitors side
 // by side, coils and resistors one after the other).
