@@ -109,7 +109,7 @@ std::string ratingText(Component kind, std::optional<double> toBuy, std::string_
 {
     if (!toBuy)
         return "-";
-    return valueText(std::llround(*toBuy * 1000), separator) + ' ' + std::string(ratingUnit(kind));
+    return ratingNumber(kind, *toBuy, separator) + ' ' + std::string(ratingUnit(kind));
 }
 
 std::string valueWithUnit(Component kind, std::int64_t thousandths, std::string_view separator)

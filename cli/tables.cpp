@@ -43,8 +43,7 @@ std::optional<std::string> levelText(std::complex<double> figure, std::string_vi
 // What to buy with its unit, "-" alone where nothing listed is enough.
 std::string toBuyText(Component kind, std::optional<double> rating, std::string_view separator)
 {
-    return rating ? valueText(std::llround(*rating * 1000), separator) + '\t' +
-                        std::string(ratingUnit(kind))
+    return rating ? ratingNumber(kind, *rating, separator) + '\t' + std::string(ratingUnit(kind))
                   : "-";
 }
 

@@ -1,6 +1,7 @@
 #include "partslist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -10,6 +11,14 @@ std::string boughtText(const Bought& parts, std::string_view decimalSeparator)
     std::string text;
     for (std::int64_t part : parts)
         text += (text.empty() ? "" : " + ") + valueText(part, decimalSeparator);
+    return text;
+}
+
+std::string ratingNumber(Component kind, double rating, std::string_view decimalSeparator)
+{
+    std::string text = valueText(std::llround(rating * 1000), decimalSeparator);
+    if (kind == Component::Coil && text.find(decimalSeparator) == std::string::npos)
+        text += std::string(decimalSeparator) + '0';
     return text;
 }
 

@@ -39,6 +39,10 @@ constexpr std::string_view ratingUnit(Component kind)
     return "W";
 }
 
+// A rating to buy as shops write it: watts and volts whole, a wire's
+// millimetres with a decimal at least ("1.0", "0.71").
+std::string ratingNumber(Component kind, double rating, std::string_view decimalSeparator);
+
 // The parts bought for one component, in thousandths of its unit: one value
 // of a series, or a pair, the larger first, whose values add (capacitors side
 // by side, coils and resistors one after the other).
