@@ -91,20 +91,6 @@ double textHeight(std::size_t lines)
     return double(lines - 1) * lineStep + (ascent + descent) * textSize;
 }
 
-// What a part is called in the parts list.
-std::string_view kindName(Component kind)
-{
-    switch (kind) {
-    case Component::Capacitor:
-        return "кондензатор";
-    case Component::Coil:
-        return "бобина";
-    case Component::Resistor:
-        break;
-    }
-    return "резистор";
-}
-
 std::string ratingText(Component kind, std::optional<double> toBuy, std::string_view separator)
 {
     if (!toBuy)
@@ -540,7 +526,7 @@ void partsList(Pages& pages, const std::vector<PartRating>& ratings, double watt
 {
     std::vector<std::array<std::string, 4>> rows;
     for (const PartToOrder& part : ratedPartsToOrder(ratings)) {
-        rows.push_back({std::string(kindName(part.kind)),
+        rows.push_back({std::string(partName(part.kind)),
                         valueWithUnit(part.kind, part.thousandths, separator),
                         ratingText(part.kind, part.rating, separator),
                         std::to_string(part.count) + " бр."});

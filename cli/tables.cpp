@@ -10,19 +10,6 @@
 
 namespace {
 
-std::string_view partName(Component kind)
-{
-    switch (kind) {
-    case Component::Capacitor:
-        return "кондензатор";
-    case Component::Coil:
-        return "бобина";
-    case Component::Resistor:
-        break;
-    }
-    return "резистор";
-}
-
 // A figure in whole units, with the minus the levels use.
 std::string wholeText(double value)
 {

@@ -25,6 +25,20 @@ struct PartToOrder
     bool operator==(const PartToOrder&) const = default;
 };
 
+// What a part is called in a list of parts to order.
+constexpr std::string_view partName(Component kind)
+{
+    switch (kind) {
+    case Component::Capacitor:
+        return "кондензатор";
+    case Component::Coil:
+        return "бобина";
+    case Component::Resistor:
+        break;
+    }
+    return "резистор";
+}
+
 // The unit of a part's rating.
 constexpr std::string_view ratingUnit(Component kind)
 {
