@@ -1,4 +1,5 @@
 #include "application.h"
+#include "buildsheet.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
@@ -16,7 +17,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointingDevice>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -185,6 +189,7 @@ private slots:
     void responseWindowIsOneAndGoesWithItsCalculation();
     void responseIsSavedWholeOrNotAtAll_data();
     void responseIsSavedWholeOrNotAtAll();
+    void sheetIsPrintedAPagePerPage();
     void windowOpensCentredWithTheFocusOnCalculate_data();
     void windowOpensCentredWithTheFocusOnCalculate();
     void switchingLandsOnAFreshWindowAndLeavesExactlyOne_data();
@@ -765,6 +770,38 @@ void WindowBehaviour::responseIsSavedWholeOrNotAtAll_data()
                                     << "Графиката не може да се запише в";
     QTest::newRow("a folder of that name") << "."
                                            << "това е папка";
+}
+
+// What the print dialog's printer gets: each page of the sheet whole on a
+// page of A4, its texts as text.
+void WindowBehaviour::sheetIsPrintedAPagePerPage()
+{
+    Form3 window;
+    typeInto(window, fullExample);
+    click(window.controls().command1);
+    const auto sheet =
+        sheetOf(ResponseSource{CrossoverDesign{Slope::Third, window.model().values()}, {}}, 100);
+    const auto& pages = std::get<std::vector<Drawing>>(sheet);
+    QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("sheet.pdf"));
+    printPages(printer, pages);
+
+    QProcess info;
+    info.start("pdfinfo", {folder.filePath("sheet.pdf")});
+    if (!info.waitForFinished())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    const QString told = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(told.contains(QRegularExpression("Pages: +" + QString::number(pages.size()) + "\\n")),
+             qPrintable(told));
+    QVERIFY2(told.contains("(A4)"), qPrintable(told));
+    QProcess text;
+    text.start("pdftotext", {folder.filePath("sheet.pdf"), "-"});
+    QVERIFY(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString caption : {"Ниски", "Среди", "Високи", "усилвател 100 W"})
+        QVERIFY2(printed.contains(caption), qPrintable(caption));
 }
 
 void WindowBehaviour::responseIsSavedWholeOrNotAtAll()
