@@ -125,4 +125,33 @@ TEST(PartRatings, BuysTheLeastRatingEnough)
     EXPECT_EQ(wireDiameter(12.6), std::nullopt); // 2.0 mm carries 12.57 A
 }
 
+// A tweeter's L-pad behind a capacitor so large that it passes everything,
+// into a driver of Re alone: its resistors' currents are the same at every
+// frequency, so each takes at its peak eight times its music.
+TEST(PartRatings, SteadyCurrentPeaksAtEightTimesTheMusic)
+{
+    Values values = woofer(1000, 8);
+    values.fc3 = 3000;
+    values.rvg2 = 8;
+    const CrossoverDesign design{
+        Slope::First,
+        values,
+        {{Driver{{.re = 8, .spl = 88}}, {}, Driver{{.re = 8, .spl = 94}}}, {.lpad = true}}};
+    const Evaluation nearest(design, PartsChoice{Series::E12, {}});
+    const auto capacitor = std::find_if(
+        nearest.components().begin(), nearest.components().end(),
+        [](const ComponentValue& c) { return c.group == Group::Tweeter && c.label == "C"; });
+    ASSERT_NE(capacitor, nearest.components().end());
+    const Evaluation evaluation(design,
+                                PartsChoice{Series::E12, {{capacitor->order, {1'000'000'000}}}});
+    int resistors = 0;
+    for (const PartRating& part : partRatings(evaluation, 100)) {
+        if (part.kind != Component::Resistor || part.group != Group::Tweeter)
+            continue;
+        ++resistors;
+        EXPECT_NEAR(part.peak / *part.music, 8, 1e-3) << part.label;
+    }
+    EXPECT_GE(resistors, 2);
+}
+
 } // namespace
