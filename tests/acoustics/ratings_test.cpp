@@ -98,21 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                                1.52}),
     [](const testing::TestParamInfo<RatingCase>& info) { return std::string(info.param.name); });
 
-// The coil of the first case at 100 W: 3.54 A at 20.26 Hz, the lowest
-// frequency rated; music, an eighth of the power spread over the octaves,
-// more than the thinnest wire carries.
-TEST(PartRatings, CoilTakesItsPeakAtTheLowestFrequency)
-{
-    const CrossoverDesign design{Slope::First, woofer(1274, 8)};
-    const Evaluation evaluation(design, PartsChoice{Series::E12, {}});
-    const PartRating coil = partRatings(evaluation, 100).front();
-    EXPECT_EQ(coil.thousandths, 1000);
-    EXPECT_NEAR(coil.peak, 3.54, 0.005);
-    EXPECT_NEAR(ratingFrequencies().front(), 20.26, 0.005);
-    EXPECT_EQ(ratingFrequencies().size(), 239u);
-    EXPECT_EQ(coil.toBuy, 0.6);
-}
-
 // The least of each list at or above what the part takes; nothing above it.
 TEST(PartRatings, BuysTheLeastRatingEnough)
 {

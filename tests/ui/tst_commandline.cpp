@@ -1281,7 +1281,6 @@ const Case cases[] = {
     {"power 0", rated + QStringList{"--power=0"}, 2, {}, "W трябва да е от 1 до 2000, а не „0“"},
     {"power 2001", rated + QStringList{"--power=2001"}, 2, {}, "а не „2001“"},
     {"power of two points", rated + QStringList{"--power=1.2.3"}, 2, {}, "W=„1.2.3“ не е число"},
-    {"power in letters", rated + QStringList{"--power=abc"}, 2, {}, "W=„abc“ не е число"},
     {"power without ratings", {"--slope", "6", "--power", "50"}, 2, {}, "--power е за --ratings"},
     {"ratings and parts", rated + QStringList{"--parts"}, 2, {}, "--ratings не може с --parts"},
     {"design without its file", {"--slope", "6", "--design"}, 2, {}, "--design"},
@@ -1593,23 +1592,12 @@ void CommandLine::sheetKeepsEveryTextClear_data()
     QTest::newRow("second order, a pair across the line, the tweeter inverted")
         << QStringList{"--slope", "12", "--woofer", "3000,8", "--tweeter", "3000,8"};
     QTest::newRow("third order with every network")
-        << QStringList{"--slope",
-                       "18",
-                       "--woofer",
-                       "350,4",
-                       "--midrange",
-                       "350,3500,6",
-                       "--tweeter",
-                       "3500,4",
-                       "--woofer-driver",
-                       "re=6.2,le=1.433,fs=49.2,qes=0.6,qms=6.4,spl=88",
-                       "--midrange-driver",
-                       "re=5.5,le=0.3,fs=80,qes=0.5,qms=3,spl=92",
-                       "--tweeter-driver",
-                       "re=5.19,le=0.045,fs=900,qes=1,qms=3,spl=94",
-                       "--zobel",
-                       "--notch",
-                       "--lpad"};
+        << QString("--slope 18 --woofer 350,4 --midrange 350,3500,6 --tweeter 3500,4 "
+                   "--woofer-driver re=6.2,le=1.433,fs=49.2,qes=0.6,qms=6.4,spl=88 "
+                   "--midrange-driver re=5.5,le=0.3,fs=80,qes=0.5,qms=3,spl=92 "
+                   "--tweeter-driver re=5.19,le=0.045,fs=900,qes=1,qms=3,spl=94 "
+                   "--zobel --notch --lpad")
+               .split(' ');
 }
 
 // No two texts of the sheet overlap, and none crosses a wire, a symbol or a

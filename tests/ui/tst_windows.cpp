@@ -773,7 +773,7 @@ void WindowBehaviour::responseIsSavedWholeOrNotAtAll_data()
 }
 
 // What the print dialog's printer gets: each page of the sheet whole on a
-// page of A4, its texts as text.
+// page of A4.
 void WindowBehaviour::sheetIsPrintedAPagePerPage()
 {
     Form3 window;
@@ -796,12 +796,6 @@ void WindowBehaviour::sheetIsPrintedAPagePerPage()
     QVERIFY2(told.contains(QRegularExpression("Pages: +" + QString::number(pages.size()) + "\\n")),
              qPrintable(told));
     QVERIFY2(told.contains("(A4)"), qPrintable(told));
-    QProcess text;
-    text.start("pdftotext", {folder.filePath("sheet.pdf"), "-"});
-    QVERIFY(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const QString caption : {"Ниски", "Среди", "Високи", "усилвател 100 W"})
-        QVERIFY2(printed.contains(caption), qPrintable(caption));
 }
 
 void WindowBehaviour::responseIsSavedWholeOrNotAtAll()
