@@ -1,13 +1,7 @@
 #pragma once
 
-#include "evaluation.h"
-#include "optimiser.h"
-
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 // The program's command line, handled before any application object exists:
 // the usage text, the version, or a calculation without any window. Returns
@@ -18,45 +12,3 @@ std::optional<int> runCommandLine(int argc, char* argv[]);
 // The design file the windows open: the command line's only argument, when
 // it names a file ending in ".brelkot", in any case, and is no option.
 std::optional<std::string> designToOpen(int argc, char* argv[]);
-
-// A design a window opened from a file: the file's path and the design as
-// --design takes it, for a command line that says only what changed since.
-struct Opened
-{
-    std::string path;
-    CrossoverDesign design;
-    std::optional<Series> series;
-    Aims aims;
-};
-
-// What a command line that repeats a design takes beyond the design: where
-// each group's measured impedance and response were read from, whether it
-// tells what a microphone will measure, what the optimiser aims at where
-// it chooses the parts, and the design file it started from.
-struct Repeated
-{
-    std::array<std::string, 3> measuredPaths{};
-    std::array<std::string, 3> responsePaths{};
-    bool sound = false;
-    std::optional<Aims> optimised{};
-    std::optional<Opened> opened{};
-};
-
-// The design as a command line gives it: a level (spl or a measured
-// response) only where every given group has one, a resonance only whole,
-// a box only whole and with its resonance. What the windows copy is worked
-// out from it, so that it is what the copied command line prints.
-CrossoverDesign repeatable(CrossoverDesign design);
-
-// The command line that repeats a calculation of `design`: every group whose
-// values are all given, its driver where it has one (its measured files by
-// their paths), the networks chosen, --series when `series` is given, the
-// baffle, the listener and the coils' resistance where not as by default,
-// --optimise with its aims where not as by default, and --spl for the
-// sound. A level the response does not take, where another group has none,
-// is left out, and so is a resonance without all three of its numbers or a
-// box without its resonance. With a design opened from a file, --design
-// and only what differs from it, unless something given there is taken
-// away, which no option says.
-std::string commandLineFor(const CrossoverDesign& design, std::optional<Series> series,
-                           const Repeated& repeated = {});

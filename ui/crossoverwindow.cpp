@@ -7,9 +7,9 @@
 #include "responsewindow.h"
 #include "suggestion.h"
 
-#include "commandline.h"
 #include "design.h"
 #include "evaluation.h"
+#include "repeat.h"
 #include "standardvalues.h"
 #include "tables.h"
 

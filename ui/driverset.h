@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commandline.h"
 #include "design.h"
 #include "evaluation.h"
+#include "repeat.h"
 #include "suggestion.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline.h"
 #include "evaluation.h"
+#include "repeat.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
