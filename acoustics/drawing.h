@@ -87,3 +87,6 @@ std::string svgDocument(const std::vector<Drawing>& pages);
 // a text in the drawing font that a reader can search and copy. Drawn by
 // cairo, loaded when first asked; nothing where it cannot be loaded or fails.
 std::optional<std::string> pdfDocument(const std::vector<Drawing>& pages);
+// Why pdfDocument gave nothing, as a message ends.
+inline constexpr const char* pdfUnavailable =
+    "библиотеката cairo (libcairo2) не може да го начертае";

@@ -54,15 +54,10 @@ bool isQtOption(std::string_view argument)
 
 std::optional<std::string> designToOpen(int argc, char* argv[])
 {
-    static constexpr std::string_view extension = ".brelkot";
     if (argc != 2)
         return std::nullopt;
     const std::string_view argument = argv[1];
-    if (argument.starts_with('-') || argument.size() < extension.size() ||
-        !std::equal(extension.begin(), extension.end(), argument.end() - extension.size(),
-                    [](char wanted, char c) {
-                        return wanted == (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
-                    }))
+    if (argument.starts_with('-') || !endsInAnyCase(argument, ".brelkot"))
         return std::nullopt;
     return std::string(argument);
 }

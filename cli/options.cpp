@@ -140,16 +140,9 @@ void requireCompatible(const Request& request)
 
 bool sheetInPdf(std::string_view path)
 {
-    const auto endsWith = [&](std::string_view ending) {
-        return path.size() >= ending.size() &&
-               std::equal(ending.begin(), ending.end(), path.end() - ending.size(),
-                          [](char wanted, char c) {
-                              return wanted == (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
-                          });
-    };
-    if (endsWith(".pdf"))
+    if (endsInAnyCase(path, ".pdf"))
         return true;
-    if (endsWith(".svg"))
+    if (endsInAnyCase(path, ".svg"))
         return false;
     throw UsageProblem{"--sheet записва FILE.svg или FILE.pdf, а не " + quotedText(path)};
 }

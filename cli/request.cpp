@@ -20,6 +20,15 @@ bool flushed(std::string_view cannot)
     return false;
 }
 
+bool endsInAnyCase(std::string_view text, std::string_view ending)
+{
+    return text.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), text.end() - ending.size(),
+                      [](char wanted, char c) {
+                          return wanted == (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+                      });
+}
+
 std::string shellWord(std::string_view word)
 {
     const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {

@@ -90,3 +90,6 @@ bool flushed(std::string_view cannot);
 // A word as a POSIX shell reads it back: as it is where it holds nothing the
 // shell would take apart, else in single quotes.
 std::string shellWord(std::string_view word);
+
+// Whether `text` ends in `ending`, written in lower case, in either case.
+bool endsInAnyCase(std::string_view text, std::string_view ending);

@@ -218,8 +218,8 @@ int tell(const Request& request, const Command& command)
             save(*request.sheet, "листът", [&] { return sheet; });
         } else {
             write(stderr, "brelkot: листът не може да се запише в " +
-                              quotedName(std::string(*request.sheet)) +
-                              ": библиотеката cairo (libcairo2) не може да го начертае\n");
+                              quotedName(std::string(*request.sheet)) + ": " + pdfUnavailable +
+                              '\n');
             status = Failure;
         }
     }

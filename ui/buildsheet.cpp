@@ -49,7 +49,7 @@ Made sheetFile(const ResponseSource& source, double watts, bool svg)
         return {svgDocument(pages), std::nullopt};
     if (std::optional<std::string> pdf = pdfDocument(pages))
         return {std::move(*pdf), std::nullopt};
-    return {{}, "PDF не може да се направи без библиотеката cairo (libcairo2)"};
+    return {{}, pdfUnavailable};
 }
 
 void writeSheet(QWidget* parent, const QString& path, const ResponseSource& source, double watts,
