@@ -112,6 +112,8 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QVERIFY(choice);
     QCOMPARE(choice->parts.chosen.size(), std::size_t(6));
     QVERIFY(!choice->stopped);
+    // The response redraws with the choice once control is back in the loop.
+    QTRY_VERIFY(response->view()->plot()->figures);
     for (ResponseKind kind : {ResponseKind::Voltage, ResponseKind::Sound}) {
         response->setKind(kind);
         const Drawing drawing = response->view()->drawing();
