@@ -53,7 +53,8 @@ Fitted single(Component kind, double value, double coilResistance)
 // What stays fixed while the parts change: each group's circuit, its
 // loudspeaker's load and what the listener hears of it at every frequency
 // (the deviation's, then the third-octaves the polarity is chosen at, then
-// those of the least load the deviation's leave out), and the intents.
+// those of the least load the deviation's leave out), toward the listening
+// window too where the sum is heard there, and the intents.
 class Problem
 {
 public:
@@ -64,7 +65,9 @@ public:
 
     // A group's pressure at every frequency, with the components at `values`;
     // with a least load, then the admittance the source sees into the group
-    // at every frequency.
+    // at every frequency; heard over the listening window, then its
+    // pressure toward each of the window's directions at each of the
+    // deviation's frequencies.
     void pressures(std::size_t group, const std::vector<Fitted>& values,
                    std::vector<Complex>& out) const;
     // Σ e² over the deviation's frequencies of a group's pressures.
@@ -75,6 +78,9 @@ public:
     // Σ e² of the sum with the loudspeakers connected as `inverted` says.
     double sumError(const std::vector<const std::vector<Complex>*>& pressures,
                     const std::vector<bool>& inverted) const;
+    // |Σ ±p|² at the deviation's kth frequency, where the sum is heard.
+    double sumNorm(const std::vector<const std::vector<Complex>*>& pressures,
+                   const std::vector<bool>& inverted, std::size_t k) const;
     // The deviations from the errors.
     Deviation deviation(const std::vector<double>& groupErrors, double sumError) const;
     double total(const std::vector<double>& groupErrors, double sumError) const;
@@ -88,6 +94,9 @@ private:
     {
         Circuit circuit;
         std::vector<Complex> loads, heard; // at every frequency
+        // Toward each of the window's directions at each of the deviation's
+        // frequencies, where the sum is heard there.
+        std::vector<Complex> heardInWindow;
         std::vector<double> intendedMagnitudes, intendedLevels;
     };
 
@@ -100,6 +109,7 @@ private:
     std::vector<Fitted> m_values;
     std::optional<double> m_leastLoad;
     std::vector<std::size_t> m_loadAt; // the least load's frequencies, by place
+    bool m_inWindow;
 };
 
 Problem::Problem(const Evaluation& evaluation, const Aims& aims)
@@ -112,6 +122,7 @@ Problem::Problem(const Evaluation& evaluation, const Aims& aims)
     m_told = m_frequencies.size();
     m_frequencies.insert(m_frequencies.end(), thirdOctaves.begin(), thirdOctaves.end());
     m_leastLoad = aims.leastLoad;
+    m_inWindow = aims.heardAt == HeardAt::ListeningWindow;
     if (m_leastLoad) {
         // The same steps from 20 Hz to 20 kHz: the deviation's frequencies
         // are among them, the others are solved for the load alone.
@@ -145,12 +156,14 @@ Problem::Problem(const Evaluation& evaluation, const Aims& aims)
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const auto place =
             std::find(intended.groups().begin(), intended.groups().end(), m_groups[i]);
-        Setting setting{response.circuit(i), {}, {}, {}, {}};
+        Setting setting{response.circuit(i), {}, {}, {}, {}, {}};
         std::vector<Complex>& intent = intents.emplace_back();
         for (std::size_t k = 0; k < m_frequencies.size(); ++k) {
             const double frequency = m_frequencies[k];
             setting.loads.push_back(response.loudspeakerImpedance(i, frequency));
             setting.heard.push_back(sound.heard(i, frequency));
+            for (std::size_t d = 0; m_inWindow && k < m_told && d < listeningWindow.size(); ++d)
+                setting.heardInWindow.push_back(sound.heard(i, frequency, listeningWindow[d]));
             intent.push_back(
                 intended.transfer(std::size_t(place - intended.groups().begin()), frequency) *
                 m_levelMagnitude);
@@ -180,13 +193,21 @@ void Problem::pressures(std::size_t group, const std::vector<Fitted>& values,
 {
     const Setting& setting = m_settings[group];
     const std::size_t count = m_frequencies.size();
-    out.resize(m_leastLoad ? 2 * count : count);
+    const std::size_t window = m_leastLoad ? 2 * count : count;
+    out.resize(window + setting.heardInWindow.size());
     // As SoundResponse::pressure: the transfer times what is heard.
     for (std::size_t k = 0; k < count; ++k) {
         const Solved source = solve(setting.circuit, values, setting.loads[k], m_frequencies[k]);
-        out[k] = 1.0 / source.voltage * setting.heard[k];
+        const Complex transfer = 1.0 / source.voltage;
+        out[k] = transfer * setting.heard[k];
         if (m_leastLoad)
             out[count + k] = source.current / source.voltage;
+        if (k < m_told && m_inWindow) {
+            for (std::size_t d = 0; d < listeningWindow.size(); ++d) {
+                const std::size_t at = k * listeningWindow.size() + d;
+                out[window + at] = transfer * setting.heardInWindow[at];
+            }
+        }
     }
 }
 
@@ -222,16 +243,31 @@ double Problem::sumError(const std::vector<const std::vector<Complex>*>& pressur
 {
     double sum = 0;
     for (std::size_t k = 0; k < m_told; ++k) {
-        Complex total = 0;
-        for (std::size_t i = 0; i < pressures.size(); ++i)
-            total += inverted[i] ? -(*pressures[i])[k] : (*pressures[i])[k];
-        const double norm = std::norm(total);
+        const double norm = sumNorm(pressures, inverted, k);
         const double weight =
             std::max(std::sqrt(norm), m_intendedSumMagnitudes[k]) / m_levelMagnitude;
         const double error = weight * (levelOfNorm(norm) - m_intendedSumLevels[k]);
         sum += error * error;
     }
     return sum;
+}
+
+double Problem::sumNorm(const std::vector<const std::vector<Complex>*>& pressures,
+                        const std::vector<bool>& inverted, std::size_t k) const
+{
+    const auto signedSum = [&](std::size_t at) {
+        Complex total = 0;
+        for (std::size_t i = 0; i < pressures.size(); ++i)
+            total += inverted[i] ? -(*pressures[i])[at] : (*pressures[i])[at];
+        return total;
+    };
+    if (!m_inWindow)
+        return std::norm(signedSum(k));
+    const std::size_t window = (m_leastLoad ? 2 : 1) * m_frequencies.size();
+    double norms = 0;
+    for (std::size_t d = 0; d < listeningWindow.size(); ++d)
+        norms += std::norm(signedSum(window + k * listeningWindow.size() + d));
+    return norms / double(listeningWindow.size());
 }
 
 Deviation Problem::deviation(const std::vector<double>& groupErrors, double sumError) const

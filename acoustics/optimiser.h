@@ -33,6 +33,15 @@ inline constexpr std::array<DriverField, 3> tolerancePercents = {{
     {"R", nullptr, 0, 20, false},
 }};
 
+// Where the deviation's sum is heard: at the listener on the axis, or over
+// the listening window's nine directions, |Σ ±p| taken as the root mean
+// square of theirs.
+enum class HeardAt
+{
+    Axis,
+    ListeningWindow,
+};
+
 // What the parts are chosen for, and how a build of them is told to spread.
 struct Aims
 {
@@ -46,6 +55,9 @@ struct Aims
     // The least |Z| the amplifier may see at the deviation's frequencies
     // from 20 Hz to 20 kHz, ohms; none: any.
     std::optional<double> leastLoad{};
+    // Where the sum is heard: on the axis, or as the listening window's
+    // power mean.
+    HeardAt heardAt = HeardAt::Axis;
 
     bool operator==(const Aims&) const = default;
 };
@@ -70,7 +82,7 @@ std::vector<double> deviationFrequencies(const Band& band);
 // them. At each frequency a group's error is its level's difference from
 // its intent's, weighted by the larger of the two pressures over the
 // target level's, so that a group counts where it plays or should play;
-// the sum's likewise. `groups` by place in the response's groups; `sum`
+// the sum's likewise, heard where the aims say against the same intent. `groups` by place in the response's groups; `sum`
 // of the sum; `total` the root mean square of all of them.
 struct Deviation
 {

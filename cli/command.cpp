@@ -118,6 +118,16 @@ std::vector<double> optionNumbers(std::string_view option, std::string_view text
     return numbers;
 }
 
+// Where --aim's word has the sum heard.
+HeardAt heardAtOf(std::string_view word)
+{
+    if (word == "on")
+        return HeardAt::Axis;
+    if (word == "lw")
+        return HeardAt::ListeningWindow;
+    throw UsageProblem{"--aim иска on или lw, а не " + quotedText(word)};
+}
+
 // What --optimise aims at: the design's aims, each option in the place of
 // its own; none without it. The target level needs a level for every given
 // group.
@@ -127,7 +137,7 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
         for (const auto& [given, option] :
              {std::pair(request.targetLevel, "--target-level"), std::pair(request.band, "--band"),
               std::pair(request.tolerance, "--tolerance"),
-              std::pair(request.leastLoad, "--min-load")}) {
+              std::pair(request.leastLoad, "--min-load"), std::pair(request.aim, "--aim")}) {
             if (given)
                 throw UsageProblem{std::string(option) + " е за --optimise: иска и --optimise"};
         }
@@ -159,6 +169,8 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
     }
     if (request.leastLoad)
         aims.leastLoad = optionNumber("--min-load", *request.leastLoad, leastLoads, false);
+    if (request.aim)
+        aims.heardAt = heardAtOf(*request.aim);
     return aims;
 }
 

@@ -35,6 +35,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.tolerance;
     if (name == "--min-load")
         return &request.leastLoad;
+    if (name == "--aim")
+        return &request.aim;
     if (name == "--fit")
         return &request.fit;
     if (name == "--power")

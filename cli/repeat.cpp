@@ -121,6 +121,8 @@ std::optional<std::string> optimiseText(const Aims& aims, const Aims& from)
             return std::nullopt;
         text += " --min-load " + driverNumberText(*aims.leastLoad);
     }
+    if (aims.heardAt != from.heardAt)
+        text += aims.heardAt == HeardAt::ListeningWindow ? " --aim lw" : " --aim on";
     return text;
 }
 

@@ -58,6 +58,7 @@ struct Request
     std::optional<std::string_view> band;
     std::optional<std::string_view> tolerance;
     std::optional<std::string_view> leastLoad;
+    std::optional<std::string_view> aim;
     std::optional<std::string_view> fit;
     std::optional<std::string_view> power;
     bool ratings = false;
