@@ -82,8 +82,8 @@ std::vector<double> deviationFrequencies(const Band& band);
 // them. At each frequency a group's error is its level's difference from
 // its intent's, weighted by the larger of the two pressures over the
 // target level's, so that a group counts where it plays or should play;
-// the sum's likewise, heard where the aims say against the same intent. `groups` by place in the response's groups; `sum`
-// of the sum; `total` the root mean square of all of them.
+// the sum's likewise, heard where the aims say against the same intent. `groups` by place in the
+// response's groups; `sum` of the sum; `total` the root mean square of all of them.
 struct Deviation
 {
     std::vector<double> groups;

@@ -6,13 +6,17 @@
 // points without phase beside their measured impedances, from the start of
 // the process to its end, against a program that links the same Qt
 // libraries and exits at once; and of the optimiser, against --spl of the
-// same design. Runs of all of them interleave; each ratio is the median of
-// the ratios within each round.
+// same design; and of the room's curves and the parts chosen for the
+// listening window, for the README's measured example given a horizontal
+// and a vertical set of seven files each, against --spl without the sets
+// and --optimise with them. Runs of all of them interleave; each ratio is
+// the median of the ratios within each round.
 //   usage: bench_cli PROGRAM FLOOR
 
 #include "measured.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -208,6 +213,71 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Each measured file's level at 0 to 90° every 15° on both orbits, as a
+    // piston of the driver's size would beam it: what a measuring program
+    // exports of a set.
+    const auto piston = [](double diameter, double frequency, double angle) {
+        const double v = 2 * 3.14159265358979 * frequency / 343 * diameter / 2000 *
+                         std::sin(angle * 3.14159265358979 / 180);
+        return v == 0 ? 1.0 : 2 * std::cyl_bessel_j(1.0, v) / v;
+    };
+    std::vector<std::string> withSets;
+    for (auto [group, re, diameter] :
+         {std::tuple("woofer", "5.6", 170.0), std::tuple("midrange", "5.8", 100.0),
+          std::tuple("tweeter", "5.2", 25.0)}) {
+        std::ifstream measured(data + "/" + group + ".frd");
+        std::vector<std::array<double, 3>> points;
+        for (std::string line; std::getline(measured, line);) {
+            std::array<double, 3> point{};
+            if (std::sscanf(line.c_str(), "%lf %lf %lf", &point[0], &point[1], &point[2]) == 3)
+                points.push_back(point);
+        }
+        for (int angle = 0; angle <= 90; angle += 15) {
+            for (const char* orbit : {"h", "v"}) {
+                const std::string name = std::string(folder) + "/" + group + "_" + orbit +
+                                         std::to_string(angle) + ".frd";
+                std::ofstream file(name);
+                for (const auto& [f, level, phase] : points) {
+                    const double d = piston(diameter, f, angle);
+                    file << f << '\t' << level + 20 * std::log10(std::max(std::abs(d), 1e-10))
+                         << '\t' << phase + (d < 0 ? 180 : 0) << '\n';
+                }
+                measuredFiles.push_back(name);
+            }
+        }
+        const std::string sets = std::string(",hor=") + folder + "/" + group +
+                                 "_h*.frd,ver=" + folder + "/" + group + "_v*.frd";
+        withSets.push_back(std::string("--") + group + "-driver");
+        withSets.push_back(files(group, re) + sets);
+    }
+    std::vector<Variant> room = {
+        {"spin", withSets},
+        {"spl", heard.front().more}, // the README's measured example, as it is
+        {"aim_lw", withSets},
+        {"aim_on", withSets},
+    };
+    room[0].more.push_back("--spin");
+    for (const char* option : {"--optimise", "--aim", "lw"})
+        room[2].more.push_back(option);
+    room[3].more.push_back("--optimise");
+    for (std::size_t v = 0; v < room.size(); ++v) {
+        if (v != 1)
+            room[v].more.insert(room[v].more.begin(), readme.begin(), readme.end());
+        room[v].argv.push_back(argv[1]);
+        for (std::string& argument : room[v].more)
+            room[v].argv.push_back(argument.data());
+        room[v].argv.push_back(nullptr);
+    }
+    for (int i = 0; i < 1 + optimiserRounds; ++i) {
+        std::vector<double> spent;
+        for (Variant& variant : room)
+            spent.push_back(runOnce(variant.argv.data()));
+        if (i == 0)
+            continue;
+        room[0].ratios.push_back(spent[0] / spent[1]);
+        room[2].ratios.push_back(spent[2] / spent[3]);
+    }
+
     std::remove(plot.c_str());
     std::remove(zma.c_str());
     for (const std::string& file : measuredFiles)
@@ -226,5 +296,9 @@ int main(int argc, char* argv[])
         std::printf("cli.optimise_%s_ms\t%.1f\tms\n", variant.name, median(variant.times));
         std::printf("cli.optimise_%s_ratio\t%.1f\tx\n", variant.name, median(variant.ratios));
     }
+    std::fprintf(stderr, "the room's curves: %d runs of each, beside --spl and --optimise\n",
+                 optimiserRounds);
+    std::printf("cli.spin_ratio\t%.2f\tx\n", median(room[0].ratios));
+    std::printf("cli.aim_lw_ratio\t%.2f\tx\n", median(room[2].ratios));
     return 0;
 }

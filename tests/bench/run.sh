@@ -33,7 +33,9 @@ program=$bench/install/bin/brelkot
 # to 1.6 plain starts: the bounds of their first measurement with room for
 # the machine's drift. The optimiser, on both cores, to a hundred times
 # --spl of the same design; its search in the windows, to show itself under
-# way no later than a switch would.
+# way no later than a switch would. The room's curves of a design with
+# off-axis sets, to three times --spl of it without them, and the parts
+# chosen for the listening window to three times those for the axis.
 targets='size.stripped_kib <= 1536
 desktop.startup.text_frame_ratio <= 1.10
 bare.startup.text_frame_ratio <= 1.20
@@ -57,6 +59,8 @@ cli.spl_drivers_ratio <= 1.2
 cli.spl_measured_ratio <= 1.2
 cli.optimise_measured_ratio <= 100
 cli.optimise_drivers_ratio <= 100
+cli.spin_ratio <= 3
+cli.aim_lw_ratio <= 3
 desktop.response.window_switch_ratio <= 1.0
 bare.response.window_switch_ratio <= 1.0
 desktop.response.sound_switch_ratio <= 1.5
