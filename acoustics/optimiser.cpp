@@ -44,6 +44,16 @@ double levelOfNorm(double norm)
     return 10 * std::log10(std::max(norm, 1e-300));
 }
 
+// The groups a response has at most.
+constexpr std::size_t mostGroups = std::tuple_size_v<Drivers>;
+
+// a·b without the library's care for infinities, which no finite pressure
+// needs: nine of them at each frequency of every trial.
+Complex product(Complex a, Complex b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 // A component of one part at `value`, its coil's wire as fitted() gives it.
 Fitted single(Component kind, double value, double coilResistance)
 {
@@ -78,9 +88,6 @@ public:
     // Σ e² of the sum with the loudspeakers connected as `inverted` says.
     double sumError(const std::vector<const std::vector<Complex>*>& pressures,
                     const std::vector<bool>& inverted) const;
-    // |Σ ±p|² at the deviation's kth frequency, where the sum is heard.
-    double sumNorm(const std::vector<const std::vector<Complex>*>& pressures,
-                   const std::vector<bool>& inverted, std::size_t k) const;
     // The deviations from the errors.
     Deviation deviation(const std::vector<double>& groupErrors, double sumError) const;
     double total(const std::vector<double>& groupErrors, double sumError) const;
@@ -205,7 +212,7 @@ void Problem::pressures(std::size_t group, const std::vector<Fitted>& values,
         if (k < m_told && m_inWindow) {
             for (std::size_t d = 0; d < listeningWindow.size(); ++d) {
                 const std::size_t at = k * listeningWindow.size() + d;
-                out[window + at] = transfer * setting.heardInWindow[at];
+                out[window + at] = product(transfer, setting.heardInWindow[at]);
             }
         }
     }
@@ -241,33 +248,37 @@ std::vector<bool> Problem::polarity(const std::vector<const std::vector<Complex>
 double Problem::sumError(const std::vector<const std::vector<Complex>*>& pressures,
                          const std::vector<bool>& inverted) const
 {
+    // Each group's pressures and sign, read once: this is the search's
+    // innermost loop.
+    std::array<const Complex*, mostGroups> each{};
+    std::array<double, mostGroups> sign{};
+    for (std::size_t i = 0; i < pressures.size(); ++i) {
+        each[i] = pressures[i]->data();
+        sign[i] = inverted[i] ? -1 : 1;
+    }
+    const auto signedSum = [&](std::size_t at) {
+        Complex total = 0;
+        for (std::size_t i = 0; i < pressures.size(); ++i)
+            total += sign[i] * each[i][at];
+        return total;
+    };
+    const std::size_t window = (m_leastLoad ? 2 : 1) * m_frequencies.size();
     double sum = 0;
     for (std::size_t k = 0; k < m_told; ++k) {
-        const double norm = sumNorm(pressures, inverted, k);
+        double norm = 0;
+        if (m_inWindow) {
+            for (std::size_t d = 0; d < listeningWindow.size(); ++d)
+                norm += std::norm(signedSum(window + k * listeningWindow.size() + d));
+            norm /= double(listeningWindow.size());
+        } else {
+            norm = std::norm(signedSum(k));
+        }
         const double weight =
             std::max(std::sqrt(norm), m_intendedSumMagnitudes[k]) / m_levelMagnitude;
         const double error = weight * (levelOfNorm(norm) - m_intendedSumLevels[k]);
         sum += error * error;
     }
     return sum;
-}
-
-double Problem::sumNorm(const std::vector<const std::vector<Complex>*>& pressures,
-                        const std::vector<bool>& inverted, std::size_t k) const
-{
-    const auto signedSum = [&](std::size_t at) {
-        Complex total = 0;
-        for (std::size_t i = 0; i < pressures.size(); ++i)
-            total += inverted[i] ? -(*pressures[i])[at] : (*pressures[i])[at];
-        return total;
-    };
-    if (!m_inWindow)
-        return std::norm(signedSum(k));
-    const std::size_t window = (m_leastLoad ? 2 : 1) * m_frequencies.size();
-    double norms = 0;
-    for (std::size_t d = 0; d < listeningWindow.size(); ++d)
-        norms += std::norm(signedSum(window + k * listeningWindow.size() + d));
-    return norms / double(listeningWindow.size());
 }
 
 Deviation Problem::deviation(const std::vector<double>& groupErrors, double sumError) const
