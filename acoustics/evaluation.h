@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aims.h"
 #include "crossover.h"
 #include "networks.h"
 #include "partslist.h"
@@ -15,8 +16,10 @@
 #include <vector>
 
 // A crossover as a builder designs it: the window's values, the real
-// loudspeakers with the networks chosen, where they are heard from, and the
-// resistance of the coils' wire.
+// loudspeakers with the networks chosen, where they are heard from, the
+// resistance of the coils' wire, the series its parts are bought from and
+// what the optimiser aims at in choosing them. An evaluation takes neither
+// of the last two: the parts it is given say what it takes.
 struct CrossoverDesign
 {
     Slope slope = Slope::First;
@@ -26,6 +29,9 @@ struct CrossoverDesign
     // Ohms of a coil of 1 mH; each coil of the filters and networks has
     // wireResistance() of its own in series. 0: ideal coils.
     double coilResistance = 0;
+    // None: the exact values, where nothing asks for parts.
+    std::optional<Series> series{};
+    Aims aims{};
 
     bool operator==(const CrossoverDesign&) const = default;
 };

@@ -510,8 +510,9 @@ Choice continuous(const Problem& problem, const std::vector<Variable>& variables
 
 } // namespace
 
-Aims takenAims(const CrossoverDesign& design, Aims aims)
+Aims takenAims(const CrossoverDesign& design)
 {
+    Aims aims = design.aims;
     if (!referenceSensitivity(crossover(design.slope), design.values, design.loudspeakers.drivers))
         aims.targetLevel.reset();
     return aims;
@@ -774,17 +775,16 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
 
 } // namespace
 
-std::variant<Optimised, MissingParts, LoadBelowLeast>
-optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch)
+std::variant<Optimised, MissingParts, LoadBelowLeast> optimise(const CrossoverDesign& design,
+                                                               Watch* watch)
 {
-    return optimiseWith(design, series, aims, Effort{}, watch);
+    return optimiseWith(design, Effort{}, watch);
 }
 
-std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const CrossoverDesign& design,
-                                                                   Series series, const Aims& aims,
-                                                                   const Effort& effort,
-                                                                   Watch* watch)
+std::variant<Optimised, MissingParts, LoadBelowLeast>
+optimiseWith(const CrossoverDesign& design, const Effort& effort, Watch* watch)
 {
+    const Series series = *design.series;
     // The parts to choose and the values each may take, from the exact
     // values; the networks' other parts must have their nearest.
     const Evaluation exact(design, PartsChoice{});
@@ -815,7 +815,7 @@ std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const Crossov
                                   : exactOption);
     }
     const Evaluation started(design, start);
-    const Problem problem(started, aims);
+    const Problem problem(started, takenAims(design));
     Watch unwatched;
     Watch& watched = watch ? *watch : unwatched;
     const Found best =
@@ -826,11 +826,12 @@ std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const Crossov
     KeptChoice chosen{{series, {}}, watched.stop};
     for (std::size_t v = 0; v < variables.size(); ++v)
         chosen.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
-    return judged(design, chosen, aims);
+    return judged(design, chosen);
 }
 
-Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Aims& aims)
+Optimised judged(const CrossoverDesign& design, const KeptChoice& kept)
 {
+    const Aims aims = takenAims(design);
     const Evaluation exact(design, PartsChoice{});
     const Evaluation nearest(design, PartsChoice{kept.parts.series, {}});
     const Evaluation chosen(design, kept.parts);

@@ -88,7 +88,10 @@ int tell(const Request& request, const Command& command)
     PartsChoice bought = command.saved.value_or(PartsChoice{command.series, {}});
     std::optional<Optimised> optimised;
     if (command.aims) {
-        auto found = optimise(design, *command.series, *command.aims);
+        CrossoverDesign aimed = design;
+        aimed.series = command.series;
+        aimed.aims = *command.aims;
+        auto found = optimise(aimed);
         if (const auto* missing = std::get_if<MissingParts>(&found)) {
             // Nothing optimised, printed or written.
             if (!missing->unsuggested.empty())

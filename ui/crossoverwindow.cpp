@@ -193,7 +193,7 @@ void CrossoverWindow::copyResults()
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(last) : nullptr;
     Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
     if (choice)
-        repeated.optimised = takenAims(last, m_drivers->aims());
+        repeated.optimised = takenAims(last);
     const std::string& separator = m_last->decimalSeparator;
     const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{series(), {}},
                                 separator);
@@ -252,7 +252,7 @@ void CrossoverWindow::showResponse()
 CrossoverDesign CrossoverWindow::lastDesign() const
 {
     return m_drivers ? m_drivers->designOf(slope(), m_last->values)
-                     : CrossoverDesign{slope(), m_last->values};
+                     : CrossoverDesign{slope(), m_last->values, {}, {}, 0, windowSeries};
 }
 
 void CrossoverWindow::showSuggestions()
@@ -278,8 +278,7 @@ ResponseSource CrossoverWindow::shown() const
 {
     const CrossoverDesign design = lastDesign();
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
-    return {design, repeatedBy(m_drivers, false),
-            takenAims(design, m_drivers ? m_drivers->aims() : Aims{}), series(),
+    return {design, repeatedBy(m_drivers, false), takenAims(design), series(),
             choice ? std::optional(*choice) : std::nullopt};
 }
 

@@ -108,10 +108,7 @@ void DriverSet::setSeries(Series series)
 
 const KeptChoice* DriverSet::choiceFor(const CrossoverDesign& design) const
 {
-    return m_kept && m_kept->design == design && m_kept->aims == m_aims &&
-                   m_kept->choice.parts.series == series()
-               ? &m_kept->choice
-               : nullptr;
+    return m_kept && m_kept->design == design ? &m_kept->choice : nullptr;
 }
 
 const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
@@ -119,15 +116,14 @@ const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
     if (!choiceFor(design))
         return nullptr;
     if (!m_kept->figures)
-        m_kept->figures =
-            judged(m_kept->design, m_kept->choice, takenAims(m_kept->design, m_kept->aims));
+        m_kept->figures = judged(m_kept->design, m_kept->choice);
     return &*m_kept->figures;
 }
 
 void DriverSet::keepChoice(const CrossoverDesign& design, const KeptChoice& choice,
                            std::optional<Optimised> figures)
 {
-    m_kept = Kept{design, m_aims, choice, std::move(figures)};
+    m_kept = Kept{design, choice, std::move(figures)};
     emit choiceChanged();
 }
 

@@ -28,10 +28,11 @@ public:
     // The drivers the response takes, with the networks chosen.
     Loudspeakers loudspeakers() const { return {driversOf(m_entries), m_networks}; }
     // The design of a calculator window's values with these loudspeakers,
-    // heard where the listener is.
+    // heard where the listener is, its parts of the run's series for its
+    // aims.
     CrossoverDesign designOf(Slope slope, const Values& values) const
     {
-        return {slope, values, loudspeakers(), m_listening, m_coilResistance};
+        return {slope, values, loudspeakers(), m_listening, m_coilResistance, series(), m_aims};
     }
     // Where each group's measured impedance was read from, for the command
     // line that repeats the design: its path when loaded in this run, its
@@ -53,7 +54,7 @@ public:
 
     // The choice of parts kept for `design`, with its figures (worked out
     // when first asked for); none where the choice was made for another
-    // design, other aims or another series, or none was made.
+    // design, its aims and series among it, or none was made.
     const KeptChoice* choiceFor(const CrossoverDesign& design) const;
     const Optimised* figuresFor(const CrossoverDesign& design) const;
     // The design file opened last, which the command line that repeats the
@@ -110,7 +111,6 @@ private:
     struct Kept
     {
         CrossoverDesign design;
-        Aims aims;
         KeptChoice choice;
         mutable std::optional<Optimised> figures;
     };

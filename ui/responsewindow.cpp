@@ -207,11 +207,9 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::setSource(ResponseSource source)
 {
     m_source = std::move(source);
-    // A search for another design, other aims or another series is of no
+    // A search for another design, its aims and series among it, is of no
     // use now.
-    if (m_chooser->running() &&
-        (*m_chooser->design() != m_source->design || *m_chooser->aims() != m_source->aims ||
-         *m_chooser->series() != m_source->series))
+    if (m_chooser->running() && *m_chooser->design() != m_source->design)
         m_chooser->drop();
     showChoice();
     m_drawn = {};
@@ -267,7 +265,7 @@ void ResponseWindow::choose()
 {
     if (!m_source)
         return;
-    m_chooser->start(m_source->design, m_source->series, m_source->aims);
+    m_chooser->start(m_source->design);
     m_searching.start();
     showProgress(0, std::numeric_limits<double>::infinity());
     showChoice();

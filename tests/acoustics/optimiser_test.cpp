@@ -116,8 +116,9 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
                                  {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
                                  {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
                                  {.baffleWidth = 200},
-                                 0.3};
-    const auto found = optimise(design, Series::E12, {});
+                                 0.3,
+                                 Series::E12};
+    const auto found = optimise(design);
     ASSERT_TRUE(std::holds_alternative<Optimised>(found));
     const Optimised& optimised = std::get<Optimised>(found);
     ASSERT_TRUE(optimised.before);
@@ -151,11 +152,15 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
 // parts' load is told.
 TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
 {
-    const CrossoverDesign design{Slope::Second,
-                                 {.fc = 500, .rvg = 8, .fc3 = 3000, .rvg2 = 8},
-                                 {{Driver{woofer}, {}, Driver{tweeter}}, {}}};
+    CrossoverDesign design{Slope::Second,
+                           {.fc = 500, .rvg = 8, .fc3 = 3000, .rvg2 = 8},
+                           {{Driver{woofer}, {}, Driver{tweeter}}, {}},
+                           {},
+                           0,
+                           Series::E12};
     const auto leastHeld = [&](const Aims& aims) {
-        const auto found = optimise(design, Series::E12, aims);
+        design.aims = aims;
+        const auto found = optimise(design);
         const Evaluation chosen(design, std::get<Optimised>(found).parts);
         double least = std::numeric_limits<double>::infinity();
         for (double frequency : deviationFrequencies({20, 20000}))
@@ -165,7 +170,8 @@ TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
     ASSERT_LT(leastHeld({}), 4.5);
     EXPECT_GE(leastHeld({.leastLoad = 4.5}), 4.5);
 
-    const auto none = optimise(design, Series::E12, {.leastLoad = 100});
+    design.aims = {.leastLoad = 100};
+    const auto none = optimise(design);
     ASSERT_TRUE(std::holds_alternative<LoadBelowLeast>(none));
     EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms,
               loadMinimum(Evaluation(design, {Series::E12, {}}).response()).ohms);
@@ -178,7 +184,7 @@ using SearchTest = testing::TestWithParam<CrossoverDesign>;
 TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
 {
     const auto found = [&](const Effort& effort) {
-        return std::get<Optimised>(optimiseWith(GetParam(), Series::E12, {}, effort)).deviation;
+        return std::get<Optimised>(optimiseWith(GetParam(), effort)).deviation;
     };
     EXPECT_LE(found({}).total, found({.starts = 64, .pairReach = 6}).total + 0.02);
 }
@@ -188,13 +194,17 @@ TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
 const CrossoverDesign searched[] = {
     {Slope::First,
      example,
-     {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}}},
+     {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}},
+     {},
+     0,
+     Series::E12},
 #ifndef __SANITIZE_ADDRESS__
     {Slope::Third,
      example,
      {{Driver{boxedWoofer}, Driver{boxedMidrange}, Driver{tweeter}}, {.lpad = true}},
      {.baffleWidth = 200},
-     1.5},
+     1.5,
+     Series::E12},
 #endif
 };
 INSTANTIATE_TEST_SUITE_P(Designs, SearchTest, testing::ValuesIn(searched));
