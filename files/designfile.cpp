@@ -691,7 +691,9 @@ CrossoverDesign crossoverDesign(const Design& design)
                               {},
                               {driversOf(design.drivers), design.networks},
                               design.listening,
-                              design.coilResistance};
+                              design.coilResistance,
+                              design.series,
+                              design.aims};
     const Crossover& described = crossover(design.slope);
     for (std::size_t i = 0; i < described.inputs.size(); ++i) {
         const Input& input = described.inputs[i];

@@ -23,7 +23,8 @@ inline constexpr int designFormat = 6;
 inline constexpr std::size_t largestDesign = 16 * 1024 * 1024;
 
 // The design as the windows evaluate it: each entry as its box takes it,
-// the drivers given, the networks, the listener and the coils' wire.
+// the drivers given, the networks, the listener, the coils' wire, the
+// series and the aims.
 CrossoverDesign crossoverDesign(const Design& design);
 
 // A design as its file holds it: JSON in UTF-8, ending in a newline.

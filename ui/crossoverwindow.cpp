@@ -192,8 +192,7 @@ void CrossoverWindow::copyResults()
     const CrossoverDesign design = repeatable(last);
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(last) : nullptr;
     Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
-    if (choice)
-        repeated.optimised = takenAims(last);
+    repeated.optimised = choice != nullptr;
     const std::string& separator = m_last->decimalSeparator;
     const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{series(), {}},
                                 separator);
@@ -210,7 +209,7 @@ void CrossoverWindow::copyResults()
         printed = resultLines(evaluation.components(), series(), separator);
     }
     QGuiApplication::clipboard()->setText(
-        QString::fromStdString(commandLineFor(design, series(), repeated) + '\n' + printed));
+        QString::fromStdString(commandLineFor(design, repeated) + '\n' + printed));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const

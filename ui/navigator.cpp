@@ -206,8 +206,7 @@ bool Navigator::openDesign(const std::string& path)
     // By its whole path, so that the command line that names it runs anywhere.
     const QString whole =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
-    m_drivers->setOpened({QFile::encodeName(whole).toStdString(), crossoverDesign(design),
-                          design.series, design.aims});
+    m_drivers->setOpened({QFile::encodeName(whole).toStdString(), crossoverDesign(design)});
     return true;
 }
 

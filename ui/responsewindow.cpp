@@ -127,9 +127,8 @@ std::string commandLineOf(const ResponseSource& source, bool sound)
 {
     Repeated repeated = source.repeated;
     repeated.sound = sound;
-    if (source.choice)
-        repeated.optimised = source.aims;
-    return commandLineFor(source.design, source.series, repeated);
+    repeated.optimised = source.choice.has_value();
+    return commandLineFor(source.design, repeated);
 }
 
 PartsChoice partsOf(const ResponseSource& source)
