@@ -277,8 +277,7 @@ ResponseSource CrossoverWindow::shown() const
 {
     const CrossoverDesign design = lastDesign();
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
-    return {design, repeatedBy(m_drivers, false), takenAims(design), series(),
-            choice ? std::optional(*choice) : std::nullopt};
+    return {design, repeatedBy(m_drivers, false), choice ? std::optional(*choice) : std::nullopt};
 }
 
 void CrossoverWindow::drawResponse()

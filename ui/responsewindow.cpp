@@ -133,7 +133,7 @@ std::string commandLineOf(const ResponseSource& source, bool sound)
 
 PartsChoice partsOf(const ResponseSource& source)
 {
-    return source.choice ? source.choice->parts : PartsChoice{source.series, {}};
+    return source.choice ? source.choice->parts : PartsChoice{source.design.series, {}};
 }
 
 ResponseWindow::ResponseWindow(QWidget* calculator)
@@ -318,7 +318,7 @@ void ResponseWindow::showChoice()
     }
     if (!chosen) {
         showSearchState(0, QStringLiteral("не е търсено"));
-        const std::string_view series = name(m_source ? m_source->series : windowSeries);
+        const std::string_view series = name(m_source ? *m_source->design.series : windowSeries);
         m_ui->ChoiceStatus->setText(
             QStringLiteral("Частите са най-близките стойности от %1.")
                 .arg(QString::fromUtf8(series.data(), qsizetype(series.size()))));

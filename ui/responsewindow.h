@@ -22,16 +22,13 @@ class ResponseWindow;
 }
 
 // What the response window shows and saves: its calculator window's last
-// Calculate with the run's loudspeakers, what the command line that repeats
-// it takes beyond the design, what the optimiser aims at, the series it
-// chooses from, and the parts it chose for the design, with their figures,
-// where it has.
+// Calculate with the run's loudspeakers, its series given, what the command
+// line that repeats it takes beyond the design, and the parts the optimiser
+// chose for the design, with their figures, where it has.
 struct ResponseSource
 {
     CrossoverDesign design;
     Repeated repeated;
-    Aims aims{};
-    Series series = Series::E12;
     std::optional<Optimised> choice{};
 };
 
