@@ -66,3 +66,8 @@ struct Design
 
     bool operator==(const Design&) const = default;
 };
+
+// The design as the windows evaluate it: each entry as its box takes it,
+// the drivers given, the networks, the listener, the coils' wire, the
+// series and the aims.
+CrossoverDesign crossoverDesign(const Design& design);

@@ -685,25 +685,6 @@ Design designOf(const QJsonObject& root, int format)
 
 } // namespace
 
-CrossoverDesign crossoverDesign(const Design& design)
-{
-    CrossoverDesign evaluated{design.slope,
-                              {},
-                              {driversOf(design.drivers), design.networks},
-                              design.listening,
-                              design.coilResistance,
-                              design.series,
-                              design.aims};
-    const Crossover& described = crossover(design.slope);
-    for (std::size_t i = 0; i < described.inputs.size(); ++i) {
-        const Input& input = described.inputs[i];
-        const EntryResult entry = handleTextChanged(design.entries[i], input.errorTolerant);
-        if (entry.action == EntryAction::Store)
-            evaluated.values.*input.value = entry.value;
-    }
-    return evaluated;
-}
-
 std::string designText(const Design& design)
 {
     JsonWriter out;
