@@ -39,13 +39,28 @@ struct CrossoverDesign
 // The resistance of a coil of 1 mH as a builder gives it, ohms.
 inline constexpr DriverField coilResistances{"R", nullptr, 0, 10, false};
 
+// A component as the design file and the lists name it, the same whichever
+// networks come before it: its group and its label, the crossover's or the
+// networks' own text.
+struct ComponentName
+{
+    Group group;
+    std::string_view label;
+
+    auto operator<=>(const ComponentName&) const = default;
+};
+inline ComponentName nameOf(const ComponentValue& component)
+{
+    return {component.group, component.label};
+}
+
 // The values a design's components take into its circuit: their exact
 // values, or the parts of a series --parts takes for each, some of them
 // bought otherwise.
 struct PartsChoice
 {
-    std::optional<Series> series;         // none: every component at its exact value
-    std::map<std::size_t, Bought> chosen; // by component order, in place of the series' nearest
+    std::optional<Series> series;           // none: every component at its exact value
+    std::map<ComponentName, Bought> chosen; // in place of the series' nearest
 
     bool operator==(const PartsChoice&) const = default;
 };

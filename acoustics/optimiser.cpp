@@ -337,6 +337,7 @@ struct Variable
 {
     std::size_t group; // by place among the response's groups
     std::size_t order;
+    ComponentName name;
     Component kind;
     std::vector<Bought> options;
     std::vector<Fitted> fitted; // of each option
@@ -698,6 +699,7 @@ std::vector<Variable> variablesOf(const Evaluation& exact, Series series, double
             continue;
         Variable variable{std::size_t(place - groups.begin()),
                           component.order,
+                          nameOf(component),
                           component.kind,
                           valuesToBuy(component.value, series),
                           {},
@@ -804,7 +806,7 @@ optimiseWith(const CrossoverDesign& design, const Effort& effort, Watch* watch)
     bool nearestInLists = true;
     for (const Variable& variable : variables) {
         const std::size_t exactOption = nearestOption(variable, std::log(variable.exact));
-        start.chosen[variable.order] = variable.options[exactOption];
+        start.chosen[variable.name] = variable.options[exactOption];
         const std::optional<Bought>& bought = nearest.bought()[variable.order];
         const auto at = bought
                             ? std::find(variable.options.begin(), variable.options.end(), *bought)
@@ -825,7 +827,7 @@ optimiseWith(const CrossoverDesign& design, const Effort& effort, Watch* watch)
 
     KeptChoice chosen{{series, {}}, watched.stop};
     for (std::size_t v = 0; v < variables.size(); ++v)
-        chosen.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
+        chosen.parts.chosen[variables[v].name] = variables[v].options[best.choice[v]];
     return judged(design, chosen);
 }
 
@@ -842,7 +844,7 @@ Optimised judged(const CrossoverDesign& design, const KeptChoice& kept)
     const Series series = kept.parts.series.value_or(Series::E12);
     const bool inLists = std::all_of(
         exact.components().begin(), exact.components().end(), [&](const ComponentValue& component) {
-            if (!kept.parts.chosen.contains(component.order))
+            if (!kept.parts.chosen.contains(nameOf(component)))
                 return true;
             const std::optional<Bought>& bought = nearest.bought()[component.order];
             const std::vector<Bought> values = valuesToBuy(component.value, series);

@@ -152,7 +152,7 @@ void writeChoice(JsonWriter& out, const Design& design)
     const Evaluation exact(evaluated, PartsChoice{});
     std::optional<Group> open;
     for (const ComponentValue& component : exact.components()) {
-        const auto chosen = parts.chosen.find(component.order);
+        const auto chosen = parts.chosen.find(nameOf(component));
         if (chosen == parts.chosen.end())
             continue;
         if (open != component.group) {
@@ -648,7 +648,7 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
                 quotedText(label.key()) + " не е част, която се избира; избират се " + names);
         }
         for (const ComponentValue* component : components) {
-            kept.parts.chosen[component->order] =
+            kept.parts.chosen[nameOf(*component)] =
                 boughtAt(required(labels, component->label, groupPlace),
                          groupPlace.member(component->label), *component, *series);
         }

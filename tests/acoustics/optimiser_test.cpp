@@ -45,7 +45,7 @@ Driver measured(const DriverParameters& sheet, double delay)
 TEST(CoilResistance, AddsTheWireOfEachCoilToItsBranch)
 {
     const CrossoverDesign design{Slope::First, {.fc = 3000, .rvg = 8}, {}, {}, 0.5};
-    const Evaluation evaluation(design, {Series::E12, {{0, {4000}}}});
+    const Evaluation evaluation(design, {Series::E12, {{{Group::Woofer, "L"}, {4000}}}});
     EXPECT_DOUBLE_EQ(evaluation.response().values()[0].resistance, 1);
     EXPECT_NEAR(std::abs(evaluation.response().transfer(0, 0.01)), 8.0 / 9, 1e-9);
 }
@@ -128,10 +128,10 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
     // The woofer's C and L, the tweeter's C and L, its L-pad's Rs and Rp.
     ASSERT_EQ(optimised.parts.chosen.size(), 6u);
     const Evaluation exact(design, {});
-    for (const auto& [order, bought] : optimised.parts.chosen) {
+    for (const auto& [name, bought] : optimised.parts.chosen) {
         const auto component =
             std::find_if(exact.components().begin(), exact.components().end(),
-                         [&](const ComponentValue& c) { return c.order == order; });
+                         [&](const ComponentValue& c) { return nameOf(c) == name; });
         const std::vector<Bought> values = valuesToBuy(component->value, Series::E12);
         const auto at = std::find(values.begin(), values.end(), bought);
         ASSERT_NE(at, values.end());
@@ -139,10 +139,10 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
             if (neighbour < values.begin() || neighbour >= values.end())
                 continue;
             PartsChoice moved = optimised.parts;
-            moved.chosen[order] = *neighbour;
+            moved.chosen[name] = *neighbour;
             EXPECT_GE(deviationOf(Evaluation(design, moved), {}).total,
                       optimised.deviation.total - 0.001)
-                << "part " << order;
+                << "part " << name.label;
         }
     }
 }
