@@ -71,7 +71,8 @@ public:
     QAction* saveAction() const { return m_save; }
     // Chooses the parts of the design shown, off the window's thread, with
     // its progress beneath the views; Ctrl+E. Esc stops it, keeping the
-    // best found so far; a source of another design or other aims drops it.
+    // best found so far; a source of another design, its series and aims
+    // among it, drops it.
     QAction* chooseAction() const { return m_choose; }
     PartsChooser* chooser() const { return m_chooser; }
     // Writes to `path` what its name's ending asks for: a PNG of the view
