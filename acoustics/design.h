@@ -53,10 +53,10 @@ struct Design
     Slope slope = Slope::First;
     // The entry boxes' texts as typed, UTF-8, in the order of the crossover's
     // inputs.
-    std::array<std::string, 7> entries;
-    DriverEntries drivers;
-    NetworkChoices networks;
-    std::optional<Series> series;
+    std::array<std::string, 7> entries{};
+    DriverEntries drivers{};
+    NetworkChoices networks{};
+    std::optional<Series> series{};
     Listening listening{};
     ResponseKind view = ResponseKind::Voltage;
     double coilResistance = 0; // ohms of a coil of 1 mH
@@ -66,3 +66,8 @@ struct Design
 
     bool operator==(const Design&) const = default;
 };
+
+// The design as the windows evaluate it: each entry as its box takes it,
+// the drivers given, the networks, the listener, the coils' wire, the
+// series and the aims.
+CrossoverDesign crossoverDesign(const Design& design);

@@ -17,16 +17,16 @@ std::vector<Unsuggested> tooLargeParts(const Crossover& crossover,
     return tooLarge;
 }
 
-// The parts `parts` takes for a component of `value`: the one chosen for
-// it, else the series' nearest as --parts takes it; none at the exact
-// values or where the series has none.
-std::optional<Bought> boughtFor(const PartsChoice& parts, std::size_t order, double value)
+// The parts `parts` takes for a component: the one chosen for it, else the
+// series' nearest as --parts takes it; none at the exact values or where
+// the series has none.
+std::optional<Bought> boughtFor(const PartsChoice& parts, const ComponentValue& component)
 {
-    if (const auto chosen = parts.chosen.find(order); chosen != parts.chosen.end())
+    if (const auto chosen = parts.chosen.find(nameOf(component)); chosen != parts.chosen.end())
         return chosen->second;
     if (!parts.series)
         return std::nullopt;
-    if (const std::optional<Suggestion> suggestion = suggest(value, *parts.series))
+    if (const std::optional<Suggestion> suggestion = suggest(component.value, *parts.series))
         return partsTaken(*suggestion);
     return std::nullopt;
 }
@@ -62,8 +62,8 @@ ResponseValues takenValues(const Crossover& crossover, const Values& inputs,
     std::vector<bool> found(count, false);
     for (const ComponentValue& component : components) {
         std::vector<double> values{component.value};
-        if (parts.series || parts.chosen.contains(component.order)) {
-            const std::optional<Bought> bought = boughtFor(parts, component.order, component.value);
+        if (parts.series || parts.chosen.contains(nameOf(component))) {
+            const std::optional<Bought> bought = boughtFor(parts, component);
             if (!bought) {
                 unsuggested.push_back({component.group, component.order, component.label});
                 continue;
@@ -109,7 +109,7 @@ Evaluation::Evaluation(const CrossoverDesign& design, PartsChoice parts,
 {
     m_bought.resize(m_crossover->results.size() + m_networks.size());
     for (const ComponentValue& component : m_components)
-        m_bought[component.order] = boughtFor(m_parts, component.order, component.value);
+        m_bought[component.order] = boughtFor(m_parts, component);
 }
 
 Evaluation::Evaluation(const Evaluation& heard, PartsChoice parts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aims.h"
 #include "crossover.h"
 #include "networks.h"
 #include "partslist.h"
@@ -15,8 +16,10 @@
 #include <vector>
 
 // A crossover as a builder designs it: the window's values, the real
-// loudspeakers with the networks chosen, where they are heard from, and the
-// resistance of the coils' wire.
+// loudspeakers with the networks chosen, where they are heard from, the
+// resistance of the coils' wire, the series its parts are bought from and
+// what the optimiser aims at in choosing them. An evaluation takes neither
+// of the last two: the parts it is given say what it takes.
 struct CrossoverDesign
 {
     Slope slope = Slope::First;
@@ -26,6 +29,9 @@ struct CrossoverDesign
     // Ohms of a coil of 1 mH; each coil of the filters and networks has
     // wireResistance() of its own in series. 0: ideal coils.
     double coilResistance = 0;
+    // None: the exact values, where nothing asks for parts.
+    std::optional<Series> series{};
+    Aims aims{};
 
     bool operator==(const CrossoverDesign&) const = default;
 };
@@ -33,13 +39,28 @@ struct CrossoverDesign
 // The resistance of a coil of 1 mH as a builder gives it, ohms.
 inline constexpr DriverField coilResistances{"R", nullptr, 0, 10, false};
 
+// A component as the design file and the lists name it, the same whichever
+// networks come before it: its group and its label, the crossover's or the
+// networks' own text.
+struct ComponentName
+{
+    Group group;
+    std::string_view label;
+
+    auto operator<=>(const ComponentName&) const = default;
+};
+inline ComponentName nameOf(const ComponentValue& component)
+{
+    return {component.group, component.label};
+}
+
 // The values a design's components take into its circuit: their exact
 // values, or the parts of a series --parts takes for each, some of them
 // bought otherwise.
 struct PartsChoice
 {
-    std::optional<Series> series;         // none: every component at its exact value
-    std::map<std::size_t, Bought> chosen; // by component order, in place of the series' nearest
+    std::optional<Series> series;           // none: every component at its exact value
+    std::map<ComponentName, Bought> chosen; // in place of the series' nearest
 
     bool operator==(const PartsChoice&) const = default;
 };

@@ -384,6 +384,7 @@ struct Variable
 {
     std::size_t group; // by place among the response's groups
     std::size_t order;
+    ComponentName name;
     Component kind;
     std::vector<Bought> options;
     std::vector<Fitted> fitted; // of each option
@@ -557,8 +558,9 @@ Choice continuous(const Problem& problem, const std::vector<Variable>& variables
 
 } // namespace
 
-Aims takenAims(const CrossoverDesign& design, Aims aims)
+Aims takenAims(const CrossoverDesign& design)
 {
+    Aims aims = design.aims;
     if (!referenceSensitivity(crossover(design.slope), design.values, design.loudspeakers.drivers))
         aims.targetLevel.reset();
     return aims;
@@ -744,6 +746,7 @@ std::vector<Variable> variablesOf(const Evaluation& exact, Series series, double
             continue;
         Variable variable{std::size_t(place - groups.begin()),
                           component.order,
+                          nameOf(component),
                           component.kind,
                           valuesToBuy(component.value, series),
                           {},
@@ -821,17 +824,16 @@ Found search(const Problem& problem, const std::vector<Variable>& variables, con
 
 } // namespace
 
-std::variant<Optimised, MissingParts, LoadBelowLeast>
-optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch)
+std::variant<Optimised, MissingParts, LoadBelowLeast> optimise(const CrossoverDesign& design,
+                                                               Watch* watch)
 {
-    return optimiseWith(design, series, aims, Effort{}, watch);
+    return optimiseWith(design, Effort{}, watch);
 }
 
-std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const CrossoverDesign& design,
-                                                                   Series series, const Aims& aims,
-                                                                   const Effort& effort,
-                                                                   Watch* watch)
+std::variant<Optimised, MissingParts, LoadBelowLeast>
+optimiseWith(const CrossoverDesign& design, const Effort& effort, Watch* watch)
 {
+    const Series series = *design.series;
     // The parts to choose and the values each may take, from the exact
     // values; the networks' other parts must have their nearest.
     const Evaluation exact(design, PartsChoice{});
@@ -851,7 +853,7 @@ std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const Crossov
     bool nearestInLists = true;
     for (const Variable& variable : variables) {
         const std::size_t exactOption = nearestOption(variable, std::log(variable.exact));
-        start.chosen[variable.order] = variable.options[exactOption];
+        start.chosen[variable.name] = variable.options[exactOption];
         const std::optional<Bought>& bought = nearest.bought()[variable.order];
         const auto at = bought
                             ? std::find(variable.options.begin(), variable.options.end(), *bought)
@@ -862,7 +864,7 @@ std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const Crossov
                                   : exactOption);
     }
     const Evaluation started(design, start);
-    const Problem problem(started, aims);
+    const Problem problem(started, takenAims(design));
     Watch unwatched;
     Watch& watched = watch ? *watch : unwatched;
     const Found best =
@@ -872,12 +874,13 @@ std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const Crossov
 
     KeptChoice chosen{{series, {}}, watched.stop};
     for (std::size_t v = 0; v < variables.size(); ++v)
-        chosen.parts.chosen[variables[v].order] = variables[v].options[best.choice[v]];
-    return judged(design, chosen, aims);
+        chosen.parts.chosen[variables[v].name] = variables[v].options[best.choice[v]];
+    return judged(design, chosen);
 }
 
-Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Aims& aims)
+Optimised judged(const CrossoverDesign& design, const KeptChoice& kept)
 {
+    const Aims aims = takenAims(design);
     const Evaluation exact(design, PartsChoice{});
     const Evaluation nearest(design, PartsChoice{kept.parts.series, {}});
     const Evaluation chosen(design, kept.parts);
@@ -888,7 +891,7 @@ Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Ai
     const Series series = kept.parts.series.value_or(Series::E12);
     const bool inLists = std::all_of(
         exact.components().begin(), exact.components().end(), [&](const ComponentValue& component) {
-            if (!kept.parts.chosen.contains(component.order))
+            if (!kept.parts.chosen.contains(nameOf(component)))
                 return true;
             const std::optional<Bought>& bought = nearest.bought()[component.order];
             const std::vector<Bought> values = valuesToBuy(component.value, series);

@@ -3,68 +3,16 @@
 #include "evaluation.h"
 #include "loudspeaker.h"
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
 
-// How far a part bought may stray from its value, in per cent either way.
-struct Tolerances
-{
-    double capacitors = 5;
-    double coils = 3;
-    double resistors = 5;
-
-    bool operator==(const Tolerances&) const = default;
-};
-
-// The numbers of the aims as a builder gives them: the target level in dB,
-// the band's ends in Hz, each tolerance in per cent.
-inline constexpr DriverField targetLevels{"DB", nullptr, 0, 150, false};
-inline constexpr DriverField bandLows{"F1", nullptr, 10, 40000, false};
-inline constexpr DriverField bandHighs{"F2", nullptr, 10, 40000, false};
-// The least load the amplifier may see, in ohms.
-inline constexpr DriverField leastLoads{"OHM", nullptr, 0.5, 100, false};
-inline constexpr std::array<DriverField, 3> tolerancePercents = {{
-    {"C", nullptr, 0, 20, false},
-    {"L", nullptr, 0, 20, false},
-    {"R", nullptr, 0, 20, false},
-}};
-
-// Where the deviation's sum is heard: at the listener on the axis, or over
-// the listening window's nine directions, |Σ ±p| taken as the root mean
-// square of theirs.
-enum class HeardAt
-{
-    Axis,
-    ListeningWindow,
-};
-
-// What the parts are chosen for, and how a build of them is told to spread.
-struct Aims
-{
-    // The level every given group is to play at in its band, dB; none: the
-    // reference level (the least sensitive given group's), or 0 dB
-    // without levels.
-    std::optional<double> targetLevel{};
-    // Where the deviation is told, Hz; none: deviationBand().
-    std::optional<Band> band{};
-    Tolerances tolerances{};
-    // The least |Z| the amplifier may see at the deviation's frequencies
-    // from 20 Hz to 20 kHz, ohms; none: any.
-    std::optional<double> leastLoad{};
-    // Where the sum is heard: on the axis, or as the listening window's
-    // power mean.
-    HeardAt heardAt = HeardAt::Axis;
-
-    bool operator==(const Aims&) const = default;
-};
-
-// The aims as a design takes them: a target level only where every given
-// group has a level, as the others are matched to the least sensitive one.
-Aims takenAims(const CrossoverDesign& design, Aims aims);
+// The design's aims as the optimiser takes them: a target level only where
+// every given group has a level, as the others are matched to the least
+// sensitive one.
+Aims takenAims(const CrossoverDesign& design);
 
 // The band a design's deviation is told over unless given: from the highest
 // of 20 Hz and an eighth of the given groups' lowest crossover frequency to
@@ -136,11 +84,11 @@ struct KeptChoice
     bool operator==(const KeptChoice&) const = default;
 };
 
-// How a choice of parts does against the design's intent: its deviation,
-// that of the nearest parts of its series where each lies in its list, and
-// how a build of it spreads. Every part the optimiser would choose is
-// chosen.
-Optimised judged(const CrossoverDesign& design, const KeptChoice& kept, const Aims& aims);
+// How a choice of parts does against the design's intent, for its aims as
+// takenAims() takes them: its deviation, that of the nearest parts of its
+// series where each lies in its list, and how a build of it spreads. Every
+// part the optimiser would choose is chosen.
+Optimised judged(const CrossoverDesign& design, const KeptChoice& kept);
 
 // How a search that takes a while says how far it has come and is asked to
 // stop: `stop` is read, and `report` called, from the search's threads.
@@ -163,19 +111,18 @@ bool chosenByOptimiser(const Evaluation& evaluation, std::size_t order);
 // one is, else as the pair with the larger part; by rising value.
 std::vector<Bought> valuesToBuy(double value, Series series);
 
-// Chooses the parts of `design` among the values to buy of `series` so
-// that what a microphone will measure comes as near its intent as they
-// allow: no choice of the nearest parts is better, no other value of any
-// part's list is, and no two parts' values within two places of theirs
-// are. Uses every core; the choice is the same
-// whatever their number. Nothing is chosen where a part has no value to
-// buy or a network's part no nearest part, or no double holds it: those
-// parts, named. With a `watch`, it reports and may be stopped; stopped, it
-// gives the best choice found so far. With a least load, only choices that
-// keep to it are taken, the nearest parts too; where it finds none, it
-// says so.
-std::variant<Optimised, MissingParts, LoadBelowLeast>
-optimise(const CrossoverDesign& design, Series series, const Aims& aims, Watch* watch = nullptr);
+// Chooses the parts of `design` among the values to buy of its series,
+// which it has, so that what a microphone will measure comes as near its
+// intent, for its aims as takenAims() takes them, as they allow: no choice
+// of the nearest parts is better, no other value of any part's list is,
+// and no two parts' values within two places of theirs are. Uses every
+// core; the choice is the same whatever their number. Nothing is chosen where a part has no value
+// to buy or a network's part no nearest part, or no double holds it: those parts, named. With a
+// `watch`, it reports and may be stopped; stopped, it gives the best choice found so far. With a
+// least load, only choices that keep to it are taken, the nearest parts too; where it finds none,
+// it says so.
+std::variant<Optimised, MissingParts, LoadBelowLeast> optimise(const CrossoverDesign& design,
+                                                               Watch* watch = nullptr);
 
 // How hard a search tries: the continuous searches it descends from, and
 // how many places along its list each part of a pair moves at once.
@@ -187,7 +134,5 @@ struct Effort
 
 // optimise() as hard as `effort` says: a heavier search of the same lists
 // tells how near optimise()'s choice comes to the best one.
-std::variant<Optimised, MissingParts, LoadBelowLeast> optimiseWith(const CrossoverDesign& design,
-                                                                   Series series, const Aims& aims,
-                                                                   const Effort& effort,
-                                                                   Watch* watch = nullptr);
+std::variant<Optimised, MissingParts, LoadBelowLeast>
+optimiseWith(const CrossoverDesign& design, const Effort& effort, Watch* watch = nullptr);

@@ -129,9 +129,9 @@ HeardAt heardAtOf(std::string_view word)
 }
 
 // What --optimise aims at: the design's aims, each option in the place of
-// its own; none without it. The target level needs a level for every given
-// group.
-std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& designed)
+// its own, which only --optimise takes. The target level needs a level for
+// every given group.
+Aims aimsOf(const Request& request, bool everyLevel, const Aims& designed)
 {
     if (!request.optimise) {
         for (const auto& [given, option] :
@@ -141,7 +141,7 @@ std::optional<Aims> aimsOf(const Request& request, bool everyLevel, const Aims& 
             if (given)
                 throw UsageProblem{std::string(option) + " е за --optimise: иска и --optimise"};
         }
-        return std::nullopt;
+        return designed;
     }
     Aims aims = designed;
     // The design's level, as the windows take it, only with every level.
@@ -295,7 +295,7 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
     CrossoverDesign& design = command.design;
     design.slope = request.slope ? crossoverOf(*request.slope).slope : file.slope;
     const Crossover& crossover = ::crossover(design.slope);
-    command.series = seriesOf(request, file.series);
+    design.series = seriesOf(request, file.series);
     design.values = valuesOf(request, file, crossover);
     std::array<bool, 3> groupGiven{}, designedDriver{};
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
@@ -311,23 +311,30 @@ std::optional<Command> commandOf(const Request& request, const Design& file, std
             ? optionNumber("--coil-dcr", *request.coilResistance, coilResistances, false)
             : file.coilResistance;
     command.power = powerOf(request, file.power);
-    command.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
-    if (command.aims)
-        requireFrequencies(*command.aims, crossover, design.values);
+    command.optimise = request.optimise;
+    design.aims = aimsOf(request, everyLevel(crossover, design.values, file, given), file.aims);
+    if (command.optimise)
+        requireFrequencies(design.aims, crossover, design.values);
     design.loudspeakers = loudspeakersOf(request, file, given, problem);
     if (!problem.empty())
         return std::nullopt;
     if (request.targetLevel) {
         requireReachableLevel(
-            *request.targetLevel, *command.aims->targetLevel,
+            *request.targetLevel, *design.aims.targetLevel,
             referenceSensitivity(crossover, design.values, design.loudspeakers.drivers));
     }
     // The parts the file keeps were chosen for its design in their series:
-    // an option that changes either leaves the nearest parts.
-    if (file.choice && !request.optimise &&
-        (!request.series || command.series == file.choice->parts.series) &&
-        design == crossoverDesign(file))
-        command.saved = file.choice->parts;
+    // an option that changes either leaves the nearest parts. Without
+    // --series, they are of their own.
+    if (file.choice && !request.optimise) {
+        CrossoverDesign chosenFor = crossoverDesign(file);
+        chosenFor.series = file.choice->parts.series;
+        CrossoverDesign asked = design;
+        if (!request.series)
+            asked.series = chosenFor.series;
+        if (asked == chosenFor)
+            command.saved = file.choice->parts;
+    }
     return command;
 }
 

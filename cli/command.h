@@ -10,13 +10,12 @@
 #include <string>
 
 // A design as a command line gives it: the design file's, each option in
-// the place of its value, with the series and what --optimise aims at, or
-// the parts the file keeps where they still stand.
+// the place of its value, its series and aims among it; whether --optimise
+// chooses its parts, or the parts the file keeps where they still stand.
 struct Command
 {
     CrossoverDesign design;
-    std::optional<Series> series;
-    std::optional<Aims> aims;
+    bool optimise = false;
     std::optional<PartsChoice> saved;
     double power = usualPower; // W into 8 ohms
 };

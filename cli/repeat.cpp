@@ -128,8 +128,7 @@ std::optional<std::string> optimiseText(const Aims& aims, const Aims& from)
 
 // The command line of a design opened from a file: --design and what
 // differs from it; nothing where something the file gives is taken away.
-std::optional<std::string> openedLine(const CrossoverDesign& given, std::optional<Series> series,
-                                      const Repeated& repeated)
+std::optional<std::string> openedLine(const CrossoverDesign& given, const Repeated& repeated)
 {
     const Opened& opened = *repeated.opened;
     const CrossoverDesign& file = opened.design;
@@ -165,10 +164,10 @@ std::optional<std::string> openedLine(const CrossoverDesign& given, std::optiona
         if (loudspeakers.networks.*chosen && !(designed.networks.*chosen))
             command += flag;
     }
-    if (series != opened.series) {
-        if (!series)
+    if (given.series != file.series) {
+        if (!given.series)
             return std::nullopt;
-        command += " --series " + std::string(name(*series));
+        command += " --series " + std::string(name(*given.series));
     }
     const Listening &listening = given.listening, &heard = file.listening;
     if (listening.baffleWidth != heard.baffleWidth) {
@@ -181,7 +180,7 @@ std::optional<std::string> openedLine(const CrossoverDesign& given, std::optiona
     if (given.coilResistance != file.coilResistance)
         command += " --coil-dcr " + signedText(given.coilResistance);
     if (repeated.optimised) {
-        const std::optional<std::string> aims = optimiseText(*repeated.optimised, opened.aims);
+        const std::optional<std::string> aims = optimiseText(takenAims(given), file.aims);
         if (!aims)
             return std::nullopt;
         command += *aims;
@@ -193,11 +192,10 @@ std::optional<std::string> openedLine(const CrossoverDesign& given, std::optiona
 
 } // namespace
 
-std::string commandLineFor(const CrossoverDesign& given, std::optional<Series> series,
-                           const Repeated& repeated)
+std::string commandLineFor(const CrossoverDesign& given, const Repeated& repeated)
 {
     if (repeated.opened) {
-        if (std::optional<std::string> command = openedLine(given, series, repeated))
+        if (std::optional<std::string> command = openedLine(given, repeated))
             return *std::move(command);
     }
     const Values& values = given.values;
@@ -216,8 +214,8 @@ std::string commandLineFor(const CrossoverDesign& given, std::optional<Series> s
         if (loudspeakers.networks.*chosen)
             command += flag;
     }
-    if (series)
-        command += " --series " + std::string(name(*series));
+    if (given.series)
+        command += " --series " + std::string(name(*given.series));
     const Listening& listening = given.listening;
     if (listening.baffleWidth)
         command += " --baffle " + signedText(*listening.baffleWidth);
@@ -226,7 +224,7 @@ std::string commandLineFor(const CrossoverDesign& given, std::optional<Series> s
     if (given.coilResistance > 0)
         command += " --coil-dcr " + signedText(given.coilResistance);
     if (repeated.optimised)
-        command += *optimiseText(*repeated.optimised, Aims{});
+        command += *optimiseText(takenAims(given), Aims{});
     if (repeated.sound)
         command += " --spl";
     return command;

@@ -13,20 +13,18 @@ struct Opened
 {
     std::string path;
     CrossoverDesign design;
-    std::optional<Series> series;
-    Aims aims;
 };
 
 // What a command line that repeats a design takes beyond the design: where
 // each group's measured impedance and response were read from, whether it
-// tells what a microphone will measure, what the optimiser aims at where
-// it chooses the parts, and the design file it started from.
+// tells what a microphone will measure, whether the optimiser chooses the
+// parts, and the design file it started from.
 struct Repeated
 {
     std::array<std::string, 3> measuredPaths{};
     std::array<std::string, 3> responsePaths{};
     bool sound = false;
-    std::optional<Aims> optimised{};
+    bool optimised = false;
     std::optional<Opened> opened{};
 };
 
@@ -38,13 +36,11 @@ CrossoverDesign repeatable(CrossoverDesign design);
 
 // The command line that repeats a calculation of `design`: every group whose
 // values are all given, its driver where it has one (its measured files by
-// their paths), the networks chosen, --series when `series` is given, the
+// their paths), the networks chosen, --series where it has a series, the
 // baffle, the listener and the coils' resistance where not as by default,
-// --optimise with its aims where not as by default, and --spl for the
-// sound. A level the response does not take, where another group has none,
-// is left out, and so is a resonance without all three of its numbers or a
-// box without its resonance. With a design opened from a file, --design
-// and only what differs from it, unless something given there is taken
-// away, which no option says.
-std::string commandLineFor(const CrossoverDesign& design, std::optional<Series> series,
-                           const Repeated& repeated = {});
+// --optimise with its aims as takenAims() takes them where not as by
+// default, and --spl for the sound. A level the response does not take, where another group has
+// none, is left out, and so is a resonance without all three of its numbers or a box without its
+// resonance. With a design opened from a file, --design and only what differs from it, unless
+// something given there is taken away, which no option says.
+std::string commandLineFor(const CrossoverDesign& design, const Repeated& repeated = {});

@@ -114,10 +114,10 @@ int tell(const Request& request, const Command& command)
     const CrossoverDesign& design = command.design;
     // With --optimise, its choice of parts stands for the series' nearest,
     // and so does a design file's own choice.
-    PartsChoice bought = command.saved.value_or(PartsChoice{command.series, {}});
+    PartsChoice bought = command.saved.value_or(PartsChoice{design.series, {}});
     std::optional<Optimised> optimised;
-    if (command.aims) {
-        auto found = optimise(design, *command.series, *command.aims);
+    if (command.optimise) {
+        auto found = optimise(design);
         if (const auto* missing = std::get_if<MissingParts>(&found)) {
             // Nothing optimised, printed or written.
             if (!missing->unsuggested.empty())
@@ -127,7 +127,7 @@ int tell(const Request& request, const Command& command)
             return Failure;
         }
         if (const auto* below = std::get_if<LoadBelowLeast>(&found)) {
-            sayLoadBelow(*below, *command.aims->leastLoad, *command.series, separator);
+            sayLoadBelow(*below, *design.aims.leastLoad, *design.series, separator);
             return Failure;
         }
         optimised = std::get<Optimised>(std::move(found));
@@ -185,7 +185,7 @@ int tell(const Request& request, const Command& command)
         if (!tableTooLarge)
             write(stdout, optimisedLines(evaluation, *optimised, separator));
     } else {
-        write(stdout, resultLines(evaluation.components(), command.series, separator));
+        write(stdout, resultLines(evaluation.components(), design.series, separator));
     }
     if (!flushed("резултатите не могат да се запишат"))
         return Failure;

@@ -152,7 +152,7 @@ void writeChoice(JsonWriter& out, const Design& design)
     const Evaluation exact(evaluated, PartsChoice{});
     std::optional<Group> open;
     for (const ComponentValue& component : exact.components()) {
-        const auto chosen = parts.chosen.find(component.order);
+        const auto chosen = parts.chosen.find(nameOf(component));
         if (chosen == parts.chosen.end())
             continue;
         if (open != component.group) {
@@ -648,7 +648,7 @@ std::optional<KeptChoice> choiceAt(const QJsonValue& value, const JsonPlace& pla
                 quotedText(label.key()) + " не е част, която се избира; избират се " + names);
         }
         for (const ComponentValue* component : components) {
-            kept.parts.chosen[component->order] =
+            kept.parts.chosen[nameOf(*component)] =
                 boughtAt(required(labels, component->label, groupPlace),
                          groupPlace.member(component->label), *component, *series);
         }
@@ -684,23 +684,6 @@ Design designOf(const QJsonObject& root, int format)
 }
 
 } // namespace
-
-CrossoverDesign crossoverDesign(const Design& design)
-{
-    CrossoverDesign evaluated{design.slope,
-                              {},
-                              {driversOf(design.drivers), design.networks},
-                              design.listening,
-                              design.coilResistance};
-    const Crossover& described = crossover(design.slope);
-    for (std::size_t i = 0; i < described.inputs.size(); ++i) {
-        const Input& input = described.inputs[i];
-        const EntryResult entry = handleTextChanged(design.entries[i], input.errorTolerant);
-        if (entry.action == EntryAction::Store)
-            evaluated.values.*input.value = entry.value;
-    }
-    return evaluated;
-}
 
 std::string designText(const Design& design)
 {

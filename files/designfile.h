@@ -22,10 +22,6 @@ inline constexpr int designFormat = 6;
 // hundred thousand points fits several times over.
 inline constexpr std::size_t largestDesign = 16 * 1024 * 1024;
 
-// The design as the windows evaluate it: each entry as its box takes it,
-// the drivers given, the networks, the listener and the coils' wire.
-CrossoverDesign crossoverDesign(const Design& design);
-
 // A design as its file holds it: JSON in UTF-8, ending in a newline.
 std::string designText(const Design& design);
 

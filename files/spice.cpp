@@ -208,7 +208,7 @@ void Netlist::component(std::size_t order, const std::string& from, const std::s
                                                           : "b"),
                              thousandths, shift - 3, thousandths / 1000});
         }
-    } else if (choice.series || choice.chosen.contains(order)) {
+    } else if (choice.series || choice.chosen.contains(nameOf(component))) {
         m_problem.unsuggested.push_back({group, order, component.label});
         return;
     } else {

@@ -192,8 +192,7 @@ void CrossoverWindow::copyResults()
     const CrossoverDesign design = repeatable(last);
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(last) : nullptr;
     Repeated repeated = repeatedBy(m_drivers, responseKind() == ResponseKind::Sound);
-    if (choice)
-        repeated.optimised = takenAims(last, m_drivers->aims());
+    repeated.optimised = choice != nullptr;
     const std::string& separator = m_last->decimalSeparator;
     const Evaluation evaluation(design, choice ? choice->parts : PartsChoice{series(), {}},
                                 separator);
@@ -210,7 +209,7 @@ void CrossoverWindow::copyResults()
         printed = resultLines(evaluation.components(), series(), separator);
     }
     QGuiApplication::clipboard()->setText(
-        QString::fromStdString(commandLineFor(design, series(), repeated) + '\n' + printed));
+        QString::fromStdString(commandLineFor(design, repeated) + '\n' + printed));
 }
 
 ResponseWindow* CrossoverWindow::responseWindow() const
@@ -252,7 +251,7 @@ void CrossoverWindow::showResponse()
 CrossoverDesign CrossoverWindow::lastDesign() const
 {
     return m_drivers ? m_drivers->designOf(slope(), m_last->values)
-                     : CrossoverDesign{slope(), m_last->values};
+                     : CrossoverDesign{slope(), m_last->values, {}, {}, 0, windowSeries};
 }
 
 void CrossoverWindow::showSuggestions()
@@ -278,9 +277,7 @@ ResponseSource CrossoverWindow::shown() const
 {
     const CrossoverDesign design = lastDesign();
     const Optimised* choice = m_drivers ? m_drivers->figuresFor(design) : nullptr;
-    return {design, repeatedBy(m_drivers, false),
-            takenAims(design, m_drivers ? m_drivers->aims() : Aims{}), series(),
-            choice ? std::optional(*choice) : std::nullopt};
+    return {design, repeatedBy(m_drivers, false), choice ? std::optional(*choice) : std::nullopt};
 }
 
 void CrossoverWindow::drawResponse()

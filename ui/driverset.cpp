@@ -5,7 +5,7 @@
 
 void DriverSet::setParameters(Group group, const DriverParameters& parameters)
 {
-    DriverEntry& entry = m_entries[indexOf(group)];
+    DriverEntry& entry = m_design.drivers[indexOf(group)];
     if (entry.parameters == parameters)
         return;
     entry.parameters = parameters;
@@ -14,7 +14,7 @@ void DriverSet::setParameters(Group group, const DriverParameters& parameters)
 
 void DriverSet::setMeasured(Group group, std::vector<ImpedancePoint> points, const QString& path)
 {
-    DriverEntry& entry = m_entries[indexOf(group)];
+    DriverEntry& entry = m_design.drivers[indexOf(group)];
     entry.measured = std::move(points);
     entry.measuredName = QFileInfo(path).fileName().toStdString();
     m_paths[indexOf(group)] = QFile::encodeName(path).toStdString();
@@ -23,7 +23,7 @@ void DriverSet::setMeasured(Group group, std::vector<ImpedancePoint> points, con
 
 void DriverSet::removeMeasured(Group group)
 {
-    DriverEntry& entry = m_entries[indexOf(group)];
+    DriverEntry& entry = m_design.drivers[indexOf(group)];
     if (entry.measured.empty())
         return;
     entry.measured.clear();
@@ -34,7 +34,7 @@ void DriverSet::removeMeasured(Group group)
 
 void DriverSet::setResponse(Group group, MeasuredResponse response, const QString& path)
 {
-    DriverEntry& entry = m_entries[indexOf(group)];
+    DriverEntry& entry = m_design.drivers[indexOf(group)];
     entry.response = std::move(response);
     entry.responseName = QFileInfo(path).fileName().toStdString();
     m_responsePaths[indexOf(group)] = QFile::encodeName(path).toStdString();
@@ -43,7 +43,7 @@ void DriverSet::setResponse(Group group, MeasuredResponse response, const QStrin
 
 void DriverSet::removeResponse(Group group)
 {
-    DriverEntry& entry = m_entries[indexOf(group)];
+    DriverEntry& entry = m_design.drivers[indexOf(group)];
     if (entry.response.points.empty())
         return;
     entry.response = {};
@@ -54,7 +54,7 @@ void DriverSet::removeResponse(Group group)
 
 void DriverSet::setInfiniteBaffle(Group group, bool infiniteBaffle)
 {
-    MeasuredResponse& response = m_entries[indexOf(group)].response;
+    MeasuredResponse& response = m_design.drivers[indexOf(group)].response;
     if (response.points.empty() || response.infiniteBaffle == infiniteBaffle)
         return;
     response.infiniteBaffle = infiniteBaffle;
@@ -63,55 +63,52 @@ void DriverSet::setInfiniteBaffle(Group group, bool infiniteBaffle)
 
 void DriverSet::setListening(const Listening& listening)
 {
-    if (m_listening == listening)
+    if (m_design.listening == listening)
         return;
-    m_listening = listening;
+    m_design.listening = listening;
     emit changed();
 }
 
 void DriverSet::setView(ResponseKind view)
 {
-    m_view = view;
+    m_design.view = view;
 }
 
 void DriverSet::setNetworks(NetworkChoices networks)
 {
-    if (m_networks == networks)
+    if (m_design.networks == networks)
         return;
-    m_networks = networks;
+    m_design.networks = networks;
     emit changed();
 }
 
 void DriverSet::setCoilResistance(double ohms)
 {
-    if (m_coilResistance == ohms)
+    if (m_design.coilResistance == ohms)
         return;
-    m_coilResistance = ohms;
+    m_design.coilResistance = ohms;
     emit changed();
 }
 
 void DriverSet::setAims(const Aims& aims)
 {
-    if (m_aims == aims)
+    if (m_design.aims == aims)
         return;
-    m_aims = aims;
+    m_design.aims = aims;
     emit changed();
 }
 
 void DriverSet::setSeries(Series series)
 {
-    if (m_series == series)
+    if (m_design.series == series)
         return;
-    m_series = series;
+    m_design.series = series;
     emit changed();
 }
 
 const KeptChoice* DriverSet::choiceFor(const CrossoverDesign& design) const
 {
-    return m_kept && m_kept->design == design && m_kept->aims == m_aims &&
-                   m_kept->choice.parts.series == series()
-               ? &m_kept->choice
-               : nullptr;
+    return m_kept && m_kept->design == design ? &m_kept->choice : nullptr;
 }
 
 const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
@@ -119,15 +116,14 @@ const Optimised* DriverSet::figuresFor(const CrossoverDesign& design) const
     if (!choiceFor(design))
         return nullptr;
     if (!m_kept->figures)
-        m_kept->figures =
-            judged(m_kept->design, m_kept->choice, takenAims(m_kept->design, m_kept->aims));
+        m_kept->figures = judged(m_kept->design, m_kept->choice);
     return &*m_kept->figures;
 }
 
 void DriverSet::keepChoice(const CrossoverDesign& design, const KeptChoice& choice,
                            std::optional<Optimised> figures)
 {
-    m_kept = Kept{design, m_aims, choice, std::move(figures)};
+    m_kept = Kept{design, choice, std::move(figures)};
     emit choiceChanged();
 }
 
@@ -141,19 +137,15 @@ void DriverSet::dropChoice()
 
 void DriverSet::setAll(const Design& design)
 {
-    m_entries = design.drivers;
-    m_networks = design.networks;
-    m_listening = design.listening;
-    m_view = design.view;
-    m_coilResistance = design.coilResistance;
-    m_power = design.power;
-    m_aims = design.aims;
-    // A choice's parts are of its own series, which the windows then show.
-    m_series = design.choice ? design.choice->parts.series : design.series;
+    m_design = design;
+    // A choice's parts are of its own series, which the windows then show;
+    // the choice is kept apart, with the values it was made for.
+    m_design.series = design.choice ? design.choice->parts.series : design.series;
+    m_design.choice.reset();
     m_kept.reset();
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
-        m_paths[i] = m_entries[i].measuredName;
-        m_responsePaths[i] = m_entries[i].responseName;
+        m_paths[i] = design.drivers[i].measuredName;
+        m_responsePaths[i] = design.drivers[i].responseName;
     }
     emit changed();
     emit replaced();

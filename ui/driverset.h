@@ -12,9 +12,10 @@
 #include <optional>
 #include <string>
 
-// Each group's real loudspeaker, the networks chosen, the baffle and the
-// listener, the coils' wire, what the optimiser aims at and the parts it
-// chose, and which view of the response is shown: they belong to the
+// The run's design but for a calculator window's values: each group's real
+// loudspeaker, the networks chosen, the baffle and the listener, the coils'
+// wire, the series, what the optimiser aims at and the parts it chose, the
+// amplifier and which view of the response is shown. They belong to the
 // program's run, not to one calculator window, and outlive every switch.
 class DriverSet : public QObject
 {
@@ -23,15 +24,21 @@ class DriverSet : public QObject
 public:
     using QObject::QObject;
 
-    const DriverEntries& entries() const { return m_entries; }
-    NetworkChoices networks() const { return m_networks; }
+    // The design as a file keeps it, but for what the calculator window
+    // saving it fills in: its slope, its entries' texts and the choice of
+    // parts kept for its values.
+    const Design& design() const { return m_design; }
+    const DriverEntries& entries() const { return m_design.drivers; }
+    NetworkChoices networks() const { return m_design.networks; }
     // The drivers the response takes, with the networks chosen.
-    Loudspeakers loudspeakers() const { return {driversOf(m_entries), m_networks}; }
+    Loudspeakers loudspeakers() const { return {driversOf(m_design.drivers), m_design.networks}; }
     // The design of a calculator window's values with these loudspeakers,
-    // heard where the listener is.
+    // heard where the listener is, its parts of the run's series for its
+    // aims.
     CrossoverDesign designOf(Slope slope, const Values& values) const
     {
-        return {slope, values, loudspeakers(), m_listening, m_coilResistance};
+        return {slope,    values,       loudspeakers(), m_design.listening, m_design.coilResistance,
+                series(), m_design.aims};
     }
     // Where each group's measured impedance was read from, for the command
     // line that repeats the design: its path when loaded in this run, its
@@ -39,21 +46,20 @@ public:
     const std::array<std::string, 3>& measuredPaths() const { return m_paths; }
     // The same for each group's measured response.
     const std::array<std::string, 3>& responsePaths() const { return m_responsePaths; }
-    const Listening& listening() const { return m_listening; }
-    ResponseKind view() const { return m_view; }
-    double coilResistance() const { return m_coilResistance; }
+    const Listening& listening() const { return m_design.listening; }
+    ResponseKind view() const { return m_design.view; }
+    double coilResistance() const { return m_design.coilResistance; }
     // The amplifier the build sheet rates the parts for, W into 8 Ω.
-    double power() const { return m_power; }
-    const Aims& aims() const { return m_aims; }
-    // The series the windows suggest and choose parts from, and the one a
-    // save writes: none only for a design opened without one, until one is
-    // chosen.
-    Series series() const { return m_series.value_or(windowSeries); }
-    std::optional<Series> savedSeries() const { return m_series; }
+    double power() const { return m_design.power; }
+    const Aims& aims() const { return m_design.aims; }
+    // The series the windows suggest and choose parts from. The design a
+    // save writes has none only where it was opened without one, until one
+    // is chosen.
+    Series series() const { return m_design.series.value_or(windowSeries); }
 
     // The choice of parts kept for `design`, with its figures (worked out
     // when first asked for); none where the choice was made for another
-    // design, other aims or another series, or none was made.
+    // design, its aims and series among it, or none was made.
     const KeptChoice* choiceFor(const CrossoverDesign& design) const;
     const Optimised* figuresFor(const CrossoverDesign& design) const;
     // The design file opened last, which the command line that repeats the
@@ -73,7 +79,7 @@ public:
     void setView(ResponseKind view);
     void setCoilResistance(double ohms);
     // Changes no figure a window shows: nothing redraws.
-    void setPower(double watts) { m_power = watts; }
+    void setPower(double watts) { m_design.power = watts; }
     void setAims(const Aims& aims);
     void setSeries(Series series);
     // Keeps the optimiser's choice for `design`, with its figures where
@@ -96,21 +102,13 @@ signals:
     void choiceChanged();
 
 private:
-    DriverEntries m_entries;
-    NetworkChoices m_networks;
+    Design m_design{.series = windowSeries};
     std::array<std::string, 3> m_paths;
     std::array<std::string, 3> m_responsePaths;
-    Listening m_listening;
-    ResponseKind m_view = ResponseKind::Voltage;
-    double m_coilResistance = 0;
-    double m_power = usualPower;
-    Aims m_aims;
-    std::optional<Series> m_series = windowSeries;
     // The choice and what it was made for.
     struct Kept
     {
         CrossoverDesign design;
-        Aims aims;
         KeptChoice choice;
         mutable std::optional<Optimised> figures;
     };

@@ -171,16 +171,14 @@ void Navigator::saveDesign(const QString& path)
 {
     if (!m_current)
         return;
+    Design design = m_drivers->design();
+    design.slope = m_current->slope();
+    design.entries = m_current->entryTexts();
     // The choice of parts only while it is that of the values the window
     // has now: one typed since is not kept.
-    const KeptChoice* choice =
-        m_drivers->choiceFor(m_drivers->designOf(m_current->slope(), m_current->model().values()));
-    const Design design{m_current->slope(),       m_current->entryTexts(),
-                        m_drivers->entries(),     m_drivers->networks(),
-                        m_drivers->savedSeries(), m_drivers->listening(),
-                        m_drivers->view(),        m_drivers->coilResistance(),
-                        m_drivers->aims(),        choice ? std::optional(*choice) : std::nullopt,
-                        m_drivers->power()};
+    if (const KeptChoice* choice =
+            m_drivers->choiceFor(m_drivers->designOf(design.slope, m_current->model().values())))
+        design.choice = *choice;
     if (const std::optional<std::string> problem =
             writeDesign(QFile::encodeName(path).toStdString(), design))
         showErrorMessage(m_current, *problem);
@@ -206,8 +204,7 @@ bool Navigator::openDesign(const std::string& path)
     // By its whole path, so that the command line that names it runs anywhere.
     const QString whole =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
-    m_drivers->setOpened({QFile::encodeName(whole).toStdString(), crossoverDesign(design),
-                          design.series, design.aims});
+    m_drivers->setOpened({QFile::encodeName(whole).toStdString(), crossoverDesign(design)});
     return true;
 }
 

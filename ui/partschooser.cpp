@@ -14,8 +14,6 @@
 struct PartsChooser::Run
 {
     CrossoverDesign design{};
-    Series series = Series::E12;
-    Aims aims{};
     Watch watch;
     bool dropped = false;
     std::variant<Optimised, MissingParts, LoadBelowLeast> found{};
@@ -31,23 +29,11 @@ const CrossoverDesign* PartsChooser::design() const
     return running() ? &m_run->design : nullptr;
 }
 
-const Aims* PartsChooser::aims() const
-{
-    return running() ? &m_run->aims : nullptr;
-}
-
-const Series* PartsChooser::series() const
-{
-    return running() ? &m_run->series : nullptr;
-}
-
-void PartsChooser::start(const CrossoverDesign& design, Series series, const Aims& aims)
+void PartsChooser::start(const CrossoverDesign& design)
 {
     drop();
     m_run = std::make_shared<Run>();
     m_run->design = design;
-    m_run->series = series;
-    m_run->aims = aims;
     m_ended = false;
     const std::shared_ptr<Run> run = m_run;
     // Told on the window's thread; once this object is gone, not at all.
@@ -63,7 +49,7 @@ void PartsChooser::start(const CrossoverDesign& design, Series series, const Aim
             Qt::QueuedConnection);
     };
     m_search = std::jthread([this, run] {
-        run->found = optimise(run->design, run->series, run->aims, &run->watch);
+        run->found = optimise(run->design, &run->watch);
         QMetaObject::invokeMethod(
             this, [this, run] { finish(run); }, Qt::QueuedConnection);
     });
@@ -99,8 +85,8 @@ void PartsChooser::finish(const std::shared_ptr<Run>& run)
         return;
     }
     if (const auto* below = std::get_if<LoadBelowLeast>(&run->found)) {
-        emit failed(
-            QString::fromStdString(loadBelowText(*below, *run->aims.leastLoad, run->series, ".")));
+        emit failed(QString::fromStdString(
+            loadBelowText(*below, *run->design.aims.leastLoad, *run->design.series, ".")));
         return;
     }
     emit chosen(run->design, std::get<Optimised>(run->found));

@@ -23,12 +23,10 @@ public:
     bool running() const { return m_search.joinable() && !m_ended; }
     // What the search runs for: nothing where none runs.
     const CrossoverDesign* design() const;
-    const Aims* aims() const;
-    const Series* series() const;
 
-    // Starts a search of `series` for a copy of `design`, dropping one that
-    // runs.
-    void start(const CrossoverDesign& design, Series series, const Aims& aims);
+    // Starts a search for a copy of `design`, its parts of its series for its
+    // aims, dropping one that runs.
+    void start(const CrossoverDesign& design);
     // The best choice found so far is told by chosen(), marked as stopped.
     void stop();
     // Nothing more is told of the search.

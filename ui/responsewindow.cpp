@@ -127,14 +127,13 @@ std::string commandLineOf(const ResponseSource& source, bool sound)
 {
     Repeated repeated = source.repeated;
     repeated.sound = sound;
-    if (source.choice)
-        repeated.optimised = source.aims;
-    return commandLineFor(source.design, source.series, repeated);
+    repeated.optimised = source.choice.has_value();
+    return commandLineFor(source.design, repeated);
 }
 
 PartsChoice partsOf(const ResponseSource& source)
 {
-    return source.choice ? source.choice->parts : PartsChoice{source.series, {}};
+    return source.choice ? source.choice->parts : PartsChoice{source.design.series, {}};
 }
 
 ResponseWindow::ResponseWindow(QWidget* calculator)
@@ -207,11 +206,9 @@ ResponseWindow::~ResponseWindow() = default;
 void ResponseWindow::setSource(ResponseSource source)
 {
     m_source = std::move(source);
-    // A search for another design, other aims or another series is of no
+    // A search for another design, its aims and series among it, is of no
     // use now.
-    if (m_chooser->running() &&
-        (*m_chooser->design() != m_source->design || *m_chooser->aims() != m_source->aims ||
-         *m_chooser->series() != m_source->series))
+    if (m_chooser->running() && *m_chooser->design() != m_source->design)
         m_chooser->drop();
     showChoice();
     m_drawn = {};
@@ -267,7 +264,7 @@ void ResponseWindow::choose()
 {
     if (!m_source)
         return;
-    m_chooser->start(m_source->design, m_source->series, m_source->aims);
+    m_chooser->start(m_source->design);
     m_searching.start();
     showProgress(0, std::numeric_limits<double>::infinity());
     showChoice();
@@ -321,7 +318,7 @@ void ResponseWindow::showChoice()
     }
     if (!chosen) {
         showSearchState(0, QStringLiteral("не е търсено"));
-        const std::string_view series = name(m_source ? m_source->series : windowSeries);
+        const std::string_view series = name(m_source ? *m_source->design.series : windowSeries);
         m_ui->ChoiceStatus->setText(
             QStringLiteral("Частите са най-близките стойности от %1.")
                 .arg(QString::fromUtf8(series.data(), qsizetype(series.size()))));

@@ -22,16 +22,13 @@ class ResponseWindow;
 }
 
 // What the response window shows and saves: its calculator window's last
-// Calculate with the run's loudspeakers, what the command line that repeats
-// it takes beyond the design, what the optimiser aims at, the series it
-// chooses from, and the parts it chose for the design, with their figures,
-// where it has.
+// Calculate with the run's loudspeakers, its series given, what the command
+// line that repeats it takes beyond the design, and the parts the optimiser
+// chose for the design, with their figures, where it has.
 struct ResponseSource
 {
     CrossoverDesign design;
     Repeated repeated;
-    Aims aims{};
-    Series series = Series::E12;
     std::optional<Optimised> choice{};
 };
 
@@ -74,7 +71,8 @@ public:
     QAction* saveAction() const { return m_save; }
     // Chooses the parts of the design shown, off the window's thread, with
     // its progress beneath the views; Ctrl+E. Esc stops it, keeping the
-    // best found so far; a source of another design or other aims drops it.
+    // best found so far; a source of another design, its series and aims
+    // among it, drops it.
     QAction* chooseAction() const { return m_choose; }
     PartsChooser* chooser() const { return m_chooser; }
     // Writes to `path` what its name's ending asks for: a PNG of the view

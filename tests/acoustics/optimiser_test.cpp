@@ -45,7 +45,7 @@ Driver measured(const DriverParameters& sheet, double delay)
 TEST(CoilResistance, AddsTheWireOfEachCoilToItsBranch)
 {
     const CrossoverDesign design{Slope::First, {.fc = 3000, .rvg = 8}, {}, {}, 0.5};
-    const Evaluation evaluation(design, {Series::E12, {{0, {4000}}}});
+    const Evaluation evaluation(design, {Series::E12, {{{Group::Woofer, "L"}, {4000}}}});
     EXPECT_DOUBLE_EQ(evaluation.response().values()[0].resistance, 1);
     EXPECT_NEAR(std::abs(evaluation.response().transfer(0, 0.01)), 8.0 / 9, 1e-9);
 }
@@ -116,8 +116,9 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
                                  {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
                                  {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
                                  {.baffleWidth = 200},
-                                 0.3};
-    const auto found = optimise(design, Series::E12, {});
+                                 0.3,
+                                 Series::E12};
+    const auto found = optimise(design);
     ASSERT_TRUE(std::holds_alternative<Optimised>(found));
     const Optimised& optimised = std::get<Optimised>(found);
     ASSERT_TRUE(optimised.before);
@@ -127,10 +128,10 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
     // The woofer's C and L, the tweeter's C and L, its L-pad's Rs and Rp.
     ASSERT_EQ(optimised.parts.chosen.size(), 6u);
     const Evaluation exact(design, {});
-    for (const auto& [order, bought] : optimised.parts.chosen) {
+    for (const auto& [name, bought] : optimised.parts.chosen) {
         const auto component =
             std::find_if(exact.components().begin(), exact.components().end(),
-                         [&](const ComponentValue& c) { return c.order == order; });
+                         [&](const ComponentValue& c) { return nameOf(c) == name; });
         const std::vector<Bought> values = valuesToBuy(component->value, Series::E12);
         const auto at = std::find(values.begin(), values.end(), bought);
         ASSERT_NE(at, values.end());
@@ -138,10 +139,10 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
             if (neighbour < values.begin() || neighbour >= values.end())
                 continue;
             PartsChoice moved = optimised.parts;
-            moved.chosen[order] = *neighbour;
+            moved.chosen[name] = *neighbour;
             EXPECT_GE(deviationOf(Evaluation(design, moved), {}).total,
                       optimised.deviation.total - 0.001)
-                << "part " << order;
+                << "part " << name.label;
         }
     }
 }
@@ -151,11 +152,15 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
 // parts' load is told.
 TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
 {
-    const CrossoverDesign design{Slope::Second,
-                                 {.fc = 500, .rvg = 8, .fc3 = 3000, .rvg2 = 8},
-                                 {{Driver{woofer}, {}, Driver{tweeter}}, {}}};
+    CrossoverDesign design{Slope::Second,
+                           {.fc = 500, .rvg = 8, .fc3 = 3000, .rvg2 = 8},
+                           {{Driver{woofer}, {}, Driver{tweeter}}, {}},
+                           {},
+                           0,
+                           Series::E12};
     const auto leastHeld = [&](const Aims& aims) {
-        const auto found = optimise(design, Series::E12, aims);
+        design.aims = aims;
+        const auto found = optimise(design);
         const Evaluation chosen(design, std::get<Optimised>(found).parts);
         double least = std::numeric_limits<double>::infinity();
         for (double frequency : deviationFrequencies({20, 20000}))
@@ -165,7 +170,8 @@ TEST(Optimiser, KeepsTheLoadAtTheLeastGiven)
     ASSERT_LT(leastHeld({}), 4.5);
     EXPECT_GE(leastHeld({.leastLoad = 4.5}), 4.5);
 
-    const auto none = optimise(design, Series::E12, {.leastLoad = 100});
+    design.aims = {.leastLoad = 100};
+    const auto none = optimise(design);
     ASSERT_TRUE(std::holds_alternative<LoadBelowLeast>(none));
     EXPECT_EQ(std::get<LoadBelowLeast>(none).nearest.ohms,
               loadMinimum(Evaluation(design, {Series::E12, {}}).response()).ohms);
@@ -178,7 +184,7 @@ using SearchTest = testing::TestWithParam<CrossoverDesign>;
 TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
 {
     const auto found = [&](const Effort& effort) {
-        return std::get<Optimised>(optimiseWith(GetParam(), Series::E12, {}, effort)).deviation;
+        return std::get<Optimised>(optimiseWith(GetParam(), effort)).deviation;
     };
     EXPECT_LE(found({}).total, found({.starts = 64, .pairReach = 6}).total + 0.02);
 }
@@ -188,13 +194,17 @@ TEST_P(SearchTest, ComesWithinTwoHundredthsOfAHeavierSearch)
 const CrossoverDesign searched[] = {
     {Slope::First,
      example,
-     {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}}},
+     {{measured(woofer, 0), measured(midrange, 0), measured(tweeter, 0)}, {}},
+     {},
+     0,
+     Series::E12},
 #ifndef __SANITIZE_ADDRESS__
     {Slope::Third,
      example,
      {{Driver{boxedWoofer}, Driver{boxedMidrange}, Driver{tweeter}}, {.lpad = true}},
      {.baffleWidth = 200},
-     1.5},
+     1.5,
+     Series::E12},
 #endif
 };
 INSTANTIATE_TEST_SUITE_P(Designs, SearchTest, testing::ValuesIn(searched));

@@ -128,7 +128,7 @@ TEST(PartRatings, SteadyCurrentPeaksAtEightTimesTheMusic)
         [](const ComponentValue& c) { return c.group == Group::Tweeter && c.label == "C"; });
     ASSERT_NE(capacitor, nearest.components().end());
     const Evaluation evaluation(design,
-                                PartsChoice{Series::E12, {{capacitor->order, {1'000'000'000}}}});
+                                PartsChoice{Series::E12, {{nameOf(*capacitor), {1'000'000'000}}}});
     int resistors = 0;
     for (const PartRating& part : partRatings(evaluation, 100)) {
         if (part.kind != Component::Resistor || part.group != Group::Tweeter)

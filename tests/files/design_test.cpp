@@ -196,9 +196,10 @@ Design chosenExample()
     design.drivers[2].parameters = {.re = 6, .spl = 90};
     design.coilResistance = 0.3;
     design.aims = {0, Band{100, 10000}, {10, 3, 5}};
-    const std::map<std::size_t, Bought> chosen = {{0, {27000, 3300}}, {1, {2700, 390}},
-                                                  {6, {3300, 1500}},  {7, {470, 68}},
-                                                  {8, {1800, 470}},   {9, {39000, 15000}}};
+    const std::map<ComponentName, Bought> chosen = {
+        {{Group::Woofer, "C"}, {27000, 3300}}, {{Group::Woofer, "L"}, {2700, 390}},
+        {{Group::Tweeter, "C"}, {3300, 1500}}, {{Group::Tweeter, "L"}, {470, 68}},
+        {{Group::Tweeter, "Rs"}, {1800, 470}}, {{Group::Tweeter, "Rp"}, {39000, 15000}}};
     design.choice = KeptChoice{{Series::E12, chosen}, true};
     return design;
 }

@@ -121,8 +121,8 @@ TEST_P(SpiceTest, NgspiceFindsTheProgramsResponseAndLoad)
     const Evaluation exact(design, parts);
     for (const ComponentValue& component : exact.components())
         if (row.pairs) // two parts of half its value each, in thousandths
-            parts.chosen[component.order] = {std::llround(component.value * 500),
-                                             std::llround(component.value * 500)};
+            parts.chosen[nameOf(component)] = {std::llround(component.value * 500),
+                                               std::llround(component.value * 500)};
     const auto netlist = spiceNetlist(Evaluation(design, parts), row.commandLine);
     ASSERT_TRUE(std::holds_alternative<std::string>(netlist));
     CrossoverDesign modelled = design;
@@ -202,7 +202,7 @@ TEST_P(SpiceTest, NgspiceFindsWhatEachPartTakes)
     for (const ComponentValue& c : exact.components()) {
         const std::int64_t half = std::llround(c.value * 500), whole = std::llround(c.value * 1000);
         if (row.pairs || !row.series)
-            parts.chosen[c.order] = row.pairs ? Bought{half, half} : Bought{whole};
+            parts.chosen[nameOf(c)] = row.pairs ? Bought{half, half} : Bought{whole};
     }
     std::string netlist = std::get<std::string>(spiceNetlist(Evaluation(design, parts), ""));
     CrossoverDesign modelled = design;

@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<Series> series = design.choice->parts.series;
         const CrossoverDesign evaluated = crossoverDesign(design);
         const Evaluation exact(evaluated, PartsChoice{});
-        for (const auto& [order, bought] : design.choice->parts.chosen) {
+        for (const auto& [name, bought] : design.choice->parts.chosen) {
             const auto& components = exact.components();
             const auto component =
                 std::find_if(components.begin(), components.end(),
-                             [order = order](const auto& c) { return c.order == order; });
+                             [name = name](const auto& c) { return nameOf(c) == name; });
             FUZZ_CHECK(series && component != components.end());
             const std::vector<Bought> values = valuesToBuy(component->value, *series);
             FUZZ_CHECK(std::find(values.begin(), values.end(), bought) != values.end());

@@ -129,8 +129,9 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     DriversWindow* drivers = navigator->driversWindow();
     const QTableWidget* woofer = drivers->controls(Group::Woofer).networks;
     QCOMPARE(woofer->item(0, 0)->text(), QStringLiteral("C"));
-    QCOMPARE(woofer->item(0, 4)->text().section(' ', 0, -3),
-             QString::fromStdString(boughtText(choice->parts.chosen.at(0), ".")));
+    QCOMPARE(
+        woofer->item(0, 4)->text().section(' ', 0, -3),
+        QString::fromStdString(boughtText(choice->parts.chosen.at({Group::Woofer, "C"}), ".")));
     QVERIFY(heard(drivers, "ChoiceLine", QAccessible::Name)
                 .contains(QRegularExpression("отклонение .*, товар най-малко [0-9.]+ Ом при")));
 
@@ -141,9 +142,9 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QVERIFY(netlist.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(netlist.readAll());
     QVERIFY(text.contains("избрани с --optimise"));
-    QVERIFY(text.contains(QRegularExpression("\\* Ниски C [0-9.]+ µF: " +
-                                             QRegularExpression::escape(QString::fromStdString(
-                                                 boughtText(choice->parts.chosen.at(0), "."))))));
+    QVERIFY(text.contains(QRegularExpression(
+        "\\* Ниски C [0-9.]+ µF: " + QRegularExpression::escape(QString::fromStdString(boughtText(
+                                         choice->parts.chosen.at({Group::Woofer, "C"}), "."))))));
 
     // So is the build sheet, rated for the drivers window's amplifier.
     navigator->drivers()->setPower(50);
@@ -157,8 +158,8 @@ void ChoosingParts::choiceIsShownBesideTheNearestPartsAndDropped()
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     const QString drawn = QString::fromUtf8(sheet.readAll());
     QVERIFY(drawn.contains("усилвател 50 W"));
-    QVERIFY(drawn.contains(
-        QString::fromStdString(valueText(choice->parts.chosen.at(0).front(), ".") + " µF")));
+    QVERIFY(drawn.contains(QString::fromStdString(
+        valueText(choice->parts.chosen.at({Group::Woofer, "C"}).front(), ".") + " µF")));
 
     QTest::mouseClick(named<QPushButton>(response, "Nearest"), Qt::LeftButton);
     QVERIFY(!choiceOf(*navigator));

@@ -779,8 +779,10 @@ void WindowBehaviour::sheetIsPrintedAPagePerPage()
     Form3 window;
     typeInto(window, fullExample);
     click(window.controls().command1);
-    const auto sheet =
-        sheetOf(ResponseSource{CrossoverDesign{Slope::Third, window.model().values()}, {}}, 100);
+    const auto sheet = sheetOf(
+        ResponseSource{
+            CrossoverDesign{Slope::Third, window.model().values(), {}, {}, 0, Series::E12}, {}},
+        100);
     const auto& pages = std::get<std::vector<Drawing>>(sheet);
     QTemporaryDir folder;
     QPrinter printer;
