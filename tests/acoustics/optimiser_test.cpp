@@ -80,6 +80,17 @@ TEST(Deviation, IsUnchangedByADelayCommonToEveryResponseFile)
     EXPECT_NEAR(deviation(0.0001), now, 1e-9);
 }
 
+// Loudspeakers that are points at the baffle's centre sound alike in every
+// direction of the listening window: its sum is the axis's.
+TEST(Deviation, IsTheAxisWhereTheWindowHearsAlike)
+{
+    const CrossoverDesign design{Slope::Second, example, {{Driver{woofer}, Driver{midrange}}, {}}};
+    const Evaluation evaluation(design, {Series::E12, {}});
+    const Deviation axis = deviationOf(evaluation, {});
+    EXPECT_GT(axis.sum, 0.1);
+    EXPECT_NEAR(deviationOf(evaluation, {.heardAt = HeardAt::ListeningWindow}).sum, axis.sum, 1e-9);
+}
+
 // All its tolerances 0, every build is the parts as chosen.
 TEST(Spread, IsTheDeviationWithoutTolerances)
 {
@@ -108,23 +119,38 @@ TEST(ValuesToBuy, AreEachValueOnceFromAThirdToThreeTimes)
     EXPECT_TRUE(valuesToBuy(0.001, Series::E12).empty());
 }
 
-// The choice is no worse than the nearest parts, and no part's next value
-// up or down in its list is better.
-TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
+// A driver of `diameter` mm, its centre `y` mm up the baffle: it beams
+// as a piston.
+Driver beaming(Driver driver, double diameter, double y)
 {
-    const CrossoverDesign design{Slope::Second,
-                                 {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
-                                 {{Driver{woofer}, {}, Driver{tweeter}}, {.lpad = true}},
-                                 {.baffleWidth = 200},
-                                 0.3,
-                                 Series::E12};
+    driver.parameters.d = diameter;
+    driver.parameters.y = y;
+    return driver;
+}
+
+using ChoiceTest = testing::TestWithParam<HeardAt>;
+
+// The choice is no worse than the nearest parts, and no part's next value
+// up or down in its list is better, on the axis and in the listening
+// window alike.
+TEST_P(ChoiceTest, FindsAChoiceNoNeighbourImprovesOn)
+{
+    const CrossoverDesign design{
+        Slope::Second,
+        {.fc = 2000, .rvg = 8, .fc3 = 2000, .rvg2 = 8},
+        {{beaming(Driver{woofer}, 170, 200), {}, beaming(Driver{tweeter}, 25, 400)},
+         {.lpad = true}},
+        {.baffleWidth = 200},
+        0.3,
+        Series::E12,
+        {.heardAt = GetParam()}};
     const auto found = optimise(design);
     ASSERT_TRUE(std::holds_alternative<Optimised>(found));
     const Optimised& optimised = std::get<Optimised>(found);
     ASSERT_TRUE(optimised.before);
     EXPECT_LE(optimised.deviation.total, *optimised.before);
     EXPECT_EQ(optimised.deviation.total,
-              deviationOf(Evaluation(design, optimised.parts), {}).total);
+              deviationOf(Evaluation(design, optimised.parts), design.aims).total);
     // The woofer's C and L, the tweeter's C and L, its L-pad's Rs and Rp.
     ASSERT_EQ(optimised.parts.chosen.size(), 6u);
     const Evaluation exact(design, {});
@@ -140,12 +166,15 @@ TEST(Optimiser, FindsAChoiceNoNeighbourImprovesOn)
                 continue;
             PartsChoice moved = optimised.parts;
             moved.chosen[name] = *neighbour;
-            EXPECT_GE(deviationOf(Evaluation(design, moved), {}).total,
+            EXPECT_GE(deviationOf(Evaluation(design, moved), design.aims).total,
                       optimised.deviation.total - 0.001)
                 << "part " << name.label;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HeardAt, ChoiceTest,
+                         testing::Values(HeardAt::Axis, HeardAt::ListeningWindow));
 
 // Held to a least load the free choice falls below, the choice keeps to
 // it at every frequency it is held at; where no choice can, the nearest
@@ -198,6 +227,15 @@ const CrossoverDesign searched[] = {
      {},
      0,
      Series::E12},
+    {Slope::First,
+     example,
+     {{beaming(measured(woofer, 0), 170, 200), beaming(measured(midrange, 0), 100, 500),
+       beaming(measured(tweeter, 0), 25, 700)},
+      {}},
+     {},
+     0,
+     Series::E12,
+     {.heardAt = HeardAt::ListeningWindow}},
 #ifndef __SANITIZE_ADDRESS__
     {Slope::Third,
      example,
