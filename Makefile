@@ -36,7 +36,7 @@ format-check: deps
 # Runs each fuzz target for FUZZ_SECONDS from its committed seed corpus; the
 # command line's prints on every run, so its output is closed.
 FUZZ_SECONDS ?= 60
-FUZZERS := entry_utf8_fuzz entry_utf16_fuzz display_fuzz commandline_fuzz zma_fuzz frd_fuzz design_fuzz
+FUZZERS := entry_utf8_fuzz entry_utf16_fuzz display_fuzz commandline_fuzz zma_fuzz frd_fuzz design_fuzz setname_fuzz
 
 fuzz: deps
 	cmake --preset fuzz

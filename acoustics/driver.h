@@ -61,6 +61,8 @@ struct DriverParameters
     std::optional<double> l2{};  // mH
     std::optional<double> fb{};  // its box's port tuning, Hz: a vented box
     std::optional<double> ql{};  // the vented box's losses, as its Q
+    std::optional<double> x{};   // its centre's place across the baffle, mm to the right
+    std::optional<double> d{};   // the effective diameter of what moves, mm: a piston
 
     bool operator==(const DriverParameters&) const = default;
 
@@ -146,6 +148,14 @@ inline constexpr std::array<PlaceField, 6> placeFields = {{
     {{"z", &DriverParameters::z, -500, 500, false}, true},
 }};
 
+// The driver's place across the baffle, which may begin with a minus sign,
+// and the diameter of the piston it radiates as off its axis: keys of a
+// driver on the command line.
+inline constexpr std::array<PlaceField, 2> offAxisFields = {{
+    {{"x", &DriverParameters::x, -5000, 5000, false}, true},
+    {{"d", &DriverParameters::d, 10, 500, false}, false},
+}};
+
 // A data-sheet number as typed: digits with at most one decimal point, no
 // sign or exponent. A number of thousands of digits is infinite, out of
 // every range; one nearer 0 than any double is 0.
@@ -158,14 +168,28 @@ std::string driverNumberText(double value);
 inline constexpr std::size_t longestDriverNumber = 40;
 bool fitsDriverField(double value);
 
+// A loudspeaker's response measured `angle` degrees off its axis on one
+// orbit round it, from −179 to 180.
+struct AngleResponse
+{
+    int angle;
+    MeasuredResponse response;
+
+    bool operator==(const AngleResponse&) const = default;
+};
+
 // A group's real loudspeaker: its data-sheet numbers and, where a builder
 // measured it, its impedance, which then stands for the numbers' own, and
-// its response, which then stands for the data sheet's model of it.
+// its response, which then stands for the data sheet's model of it, with
+// the responses measured off its axis, on the horizontal orbit (positive to
+// the right) and the vertical (positive up).
 struct Driver
 {
     DriverParameters parameters{};
     std::vector<ImpedancePoint> measured{}; // by rising frequency; empty: not measured
     MeasuredResponse response{};
+    std::vector<AngleResponse> horizontal{}; // by rising angle, 0 among them; empty: none
+    std::vector<AngleResponse> vertical{};
 
     bool operator==(const Driver&) const = default;
 

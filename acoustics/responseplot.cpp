@@ -9,12 +9,8 @@
 
 namespace {
 
-constexpr Colour white{255, 255, 255}, black{0, 0, 0}, grid{224, 224, 224},
-    decadeGrid{176, 176, 176}, edgeGrid{128, 128, 128}, grey{96, 96, 96};
-
 constexpr Colour loadColour{0x1F, 0x4E, 0xB4};
 
-constexpr double lowest = 20, highest = 20000;
 constexpr double levelSpan = 48, levelStep = 6;
 
 // Each group's level at the plot's frequencies, and that of their sum with
@@ -144,24 +140,6 @@ std::string pointText(const std::optional<int>& frequency)
     return frequency ? std::to_string(*frequency) + " Hz" : "няма";
 }
 
-// Where a panel's axes lie on the canvas, and the figures its top and
-// bottom stand for.
-struct Frame
-{
-    double left, right, top, bottom;
-    double highestFigure, lowestFigure;
-
-    double x(double frequency) const
-    {
-        return left +
-               (right - left) * std::log10(frequency / lowest) / std::log10(highest / lowest);
-    }
-    double y(double figure) const
-    {
-        return top + (bottom - top) * (highestFigure - figure) / (highestFigure - lowestFigure);
-    }
-};
-
 // The top of the level axis: a step above the reference, or above the
 // highest level the groups and their sum reach, up to four steps more.
 double topLevelOf(const ResponsePlot& plot)
@@ -203,81 +181,6 @@ std::pair<double, double> loadAxisOf(const ResponsePlot& plot)
     }
 }
 
-// The parts of a curve that lie between the top and the bottom of the
-// frame, as separate lines; a phase, which `wraps`, broken where it jumps
-// from one end of its half turn to the other.
-void addCurve(std::vector<Path>& paths, const Frame& frame, const std::vector<double>& levels,
-              Colour colour, double width, bool dashed, bool wraps = false)
-{
-    const std::vector<double>& frequencies = plotFrequencies();
-    Path piece{{}, colour, width, dashed};
-    const auto finish = [&] {
-        if (piece.points.size() > 1)
-            paths.push_back(piece);
-        piece.points.clear();
-    };
-    // Far beyond the frame, an endless level is as good as any.
-    const auto yOf = [&](std::size_t i) { return frame.y(std::clamp(levels[i], -1e6, 1e6)); };
-    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
-        if (std::isnan(levels[i]) || std::isnan(levels[i + 1]) ||
-            (wraps && std::fabs(levels[i + 1] - levels[i]) > 180)) {
-            finish();
-            continue;
-        }
-        const Point a{frame.x(frequencies[i]), yOf(i)}, b{frame.x(frequencies[i + 1]), yOf(i + 1)};
-        // The share of the segment from a to b inside the frame.
-        double from = 0, to = 1;
-        for (const auto& [edge, inside] :
-             {std::pair(frame.top, 1.0), std::pair(frame.bottom, -1.0)}) {
-            const double da = (a.y - edge) * inside, db = (b.y - edge) * inside;
-            if (da < 0 && db < 0)
-                from = 1, to = 0;
-            else if (da < 0)
-                from = std::max(from, da / (da - db));
-            else if (db < 0)
-                to = std::min(to, da / (da - db));
-        }
-        if (from > to) {
-            finish();
-            continue;
-        }
-        const auto along = [&](double t) {
-            return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-        };
-        if (piece.points.empty() || from > 0) {
-            finish();
-            piece.points.push_back(along(from));
-        }
-        piece.points.push_back(along(to));
-        if (to < 1)
-            finish();
-    }
-    finish();
-}
-
-// The middle of the pixel a line of the grid falls in, where a line one
-// pixel wide covers just that pixel.
-double onPixel(double coordinate)
-{
-    return std::floor(coordinate) + 0.5;
-}
-
-std::string levelLabel(double level)
-{
-    if (level > 0)
-        return "+" + std::to_string(int(level));
-    if (level < 0)
-        return "−" + std::to_string(int(-level));
-    return "0";
-}
-
-std::string frequencyLabel(double frequency)
-{
-    if (frequency >= 1000)
-        return std::to_string(int(frequency / 1000)) + " kHz";
-    return std::to_string(int(frequency)) + " Hz";
-}
-
 } // namespace
 
 Colour groupColour(Group group)
@@ -291,19 +194,6 @@ Colour groupColour(Group group)
         break;
     }
     return {0xDC, 0xDC, 0x05};
-}
-
-const std::vector<double>& plotFrequencies()
-{
-    static const std::vector<double> frequencies = [] {
-        const double octaves = std::log2(highest / lowest);
-        const int steps = int(std::ceil(octaves * 24));
-        std::vector<double> out;
-        for (int i = 0; i <= steps; ++i)
-            out.push_back(lowest * std::exp2(octaves * i / steps));
-        return out;
-    }();
-    return frequencies;
 }
 
 ResponsePlot responsePlot(const CrossoverDesign& given, const PartsChoice& bought, bool withLoad,
@@ -510,49 +400,13 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
     drawing.boxes.push_back({0, 0, width, height, white});
     labels.push_back(Label{{frame.left, 28}, drawing.title, 17, Anchor::Start, black});
 
-    // The grid: every 1, 2, ... 9 of a decade, darker at the decades; across
-    // each panel, a line at every step of its figures.
-    const auto frequencyGrid = [&](const Frame& panel) {
-        for (double decade = 10; decade < highest; decade *= 10) {
-            for (int times = 1; times <= 9; ++times) {
-                const double frequency = decade * times;
-                if (frequency < lowest || frequency > highest)
-                    continue;
-                Colour colour = times == 1 ? decadeGrid : grid;
-                if (frequency == lowest || frequency == highest)
-                    colour = edgeGrid;
-                const double x = onPixel(panel.x(frequency));
-                paths.push_back(Path{{{x, panel.top}, {x, panel.bottom}}, colour, 1, false, true});
-            }
-        }
-        for (double frequency : {20.0, 100.0, 1000.0, 10000.0, 20000.0}) {
-            labels.push_back(Label{{panel.x(frequency), panel.bottom + 18},
-                                   frequencyLabel(frequency),
-                                   12,
-                                   Anchor::Middle,
-                                   black});
-        }
-    };
-    const auto figureGrid = [&](const Frame& panel, double step, double strong,
-                                const auto& labelOf) {
-        const int steps = int(std::lround((panel.highestFigure - panel.lowestFigure) / step));
-        for (int i = 0; i <= steps; ++i) {
-            const double figure = panel.highestFigure - i * step;
-            const double y = onPixel(panel.y(figure));
-            const bool edge = i == 0 || i == steps || figure == strong;
-            paths.push_back(
-                Path{{{panel.left, y}, {panel.right, y}}, edge ? edgeGrid : grid, 1, false, true});
-            labels.push_back(
-                Label{{panel.left - 6, y + 4}, labelOf(figure), 12, Anchor::End, black});
-        }
-    };
-    frequencyGrid(frame);
+    addFrequencyGrid(drawing, frame);
     if (plot.soundPressure) {
-        figureGrid(frame, levelStep, plot.reference,
-                   [](double figure) { return std::to_string(int(std::lround(figure))); });
+        addFigureGrid(drawing, frame, levelStep, plot.reference,
+                      [](double figure) { return std::to_string(int(std::lround(figure))); });
         labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB SPL", 12, Anchor::End, black});
     } else {
-        figureGrid(frame, levelStep, 0, levelLabel);
+        addFigureGrid(drawing, frame, levelStep, 0, levelLabel);
         labels.push_back(Label{{frame.left - 6, frame.top - 12}, "dB", 12, Anchor::End, black});
     }
 
@@ -572,8 +426,8 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         const Frame phase{frame.left, frame.right, levelsBottom + 64, phaseBottom, 180, -180};
         labels.push_back(Label{{phase.left, phase.top - 24}, "Фаза", 15, Anchor::Start, black});
         labels.push_back(Label{{phase.left - 6, phase.top - 12}, "°", 12, Anchor::End, black});
-        frequencyGrid(phase);
-        figureGrid(phase, 45, 0, levelLabel);
+        addFrequencyGrid(drawing, phase);
+        addFigureGrid(drawing, phase, 45, 0, levelLabel);
         // A group's phase only where it plays, within 30 dB of the level
         // the groups are matched to: far below it, a wrapped phase is a web.
         const auto whereHeard = [&](const std::vector<double>& phases,
@@ -601,8 +455,9 @@ Drawing responseDrawing(const ResponsePlot& plot, double width, double height)
         labels.push_back(
             Label{{load.left, load.top - 24}, "Товар на усилвателя", 15, Anchor::Start, black});
         labels.push_back(Label{{load.left - 6, load.top - 12}, "Ом", 12, Anchor::End, black});
-        frequencyGrid(load);
-        figureGrid(load, ohmsStep, 0, [](double figure) { return showResult(figure, "."); });
+        addFrequencyGrid(drawing, load);
+        addFigureGrid(drawing, load, ohmsStep, 0,
+                      [](double figure) { return showResult(figure, "."); });
         addCurve(paths, load, plot.designLoad, loadColour, 1.5, true);
         if (!plot.partsLoad.empty())
             addCurve(paths, load, plot.partsLoad, loadColour, 2, false);

@@ -3,6 +3,7 @@
 #include "drawing.h"
 #include "evaluation.h"
 #include "optimiser.h"
+#include "plotframe.h"
 #include "response.h"
 #include "standardvalues.h"
 
@@ -71,10 +72,6 @@ struct ResponsePlot
 // Whether every level and load of the plot is a number a double holds, as
 // only extreme data-sheet numbers make one not.
 bool isFinite(const ResponsePlot& plot);
-
-// The frequencies the curves are drawn through: every 1/24 octave from
-// 20 Hz to 20 kHz.
-const std::vector<double>& plotFrequencies();
 
 // The plot of the groups a design's calculation gives in full, into its
 // loudspeakers with their networks, of the exact values dashed and of the

@@ -9,6 +9,18 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double pi = std::numbers::pi;
 
+// The same direction with its angle in (−180, 180], the axis and straight
+// behind on the horizontal orbit, which the vertical one shares.
+Direction canonical(Direction direction)
+{
+    direction.angle = std::remainder(direction.angle, 360.0);
+    if (direction.angle == -180)
+        direction.angle = 180;
+    if (direction.angle == 0 || direction.angle == 180)
+        direction.orbit = Orbit::Horizontal;
+    return direction;
+}
+
 } // namespace
 
 Complex baffleStep(double width, double frequency)
@@ -18,11 +30,17 @@ Complex baffleStep(double width, double frequency)
     return Complex(f3 / root2, frequency) / Complex(root2 * f3, frequency);
 }
 
-Complex pathToListener(double y, double z, const Listening& listening, double height,
-                       double frequency)
+Complex pathToListener(const Position& driver, const Listening& listening, double height,
+                       const Direction& toward, double frequency)
 {
-    const double d = listening.distance;
-    const double r = std::hypot(d + z / 1000, (y - height) / 1000);
+    const double d = listening.distance, radians = toward.angle * pi / 180;
+    const double across = std::sin(radians), ahead = std::cos(radians);
+    const bool vertical = toward.orbit == Orbit::Vertical;
+    // From the driver to the point heard, in m; on the axis, with x = 0, the
+    // listener's own distance to the last bit.
+    const double dx = (vertical ? 0 : d * across) - driver.x / 1000;
+    const double dy = (vertical ? d * across : 0) - (driver.y - height) / 1000;
+    const double r = std::hypot(std::hypot(d * ahead + driver.z / 1000, dy), dx);
     return d / r * std::polar(1.0, -2 * pi * frequency * (r - d) / speedOfSound);
 }
 
@@ -33,14 +51,13 @@ SoundResponse::SoundResponse(const Response& response, const Drivers& drivers,
     for (std::size_t i = 0; i < response.groups().size(); ++i) {
         const std::optional<Driver>& driver = drivers[indexOf(response.groups()[i])];
         Source source{driver ? LoudspeakerSound(*driver) : LoudspeakerSound(), 1,
-                      listening.baffleWidth, 0, 0};
+                      listening.baffleWidth};
         // A response measured on its own baffle holds its step already.
-        if (source.loudspeaker.measured() && !driver->response.infiniteBaffle)
+        source.ownBox = source.loudspeaker.measured() && !driver->response.infiniteBaffle;
+        if (source.ownBox)
             source.baffleWidth.reset();
-        if (driver) {
-            source.y = driver->parameters.y.value_or(0);
-            source.z = driver->parameters.z.value_or(0);
-        }
+        if (driver)
+            addPlaceAndDirectivity(*driver, source);
         // Out of dB SPL, each loudspeaker's level is told from its own
         // sensitivity, as the response's is.
         const std::optional<double> sensitivity = response.sensitivity(i);
@@ -49,7 +66,23 @@ SoundResponse::SoundResponse(const Response& response, const Drivers& drivers,
         m_sources.push_back(std::move(source));
     }
     // The groups are in window order: the last is the highest in frequency.
-    m_height = listening.height.value_or(m_sources.empty() ? 0 : m_sources.back().y);
+    m_height = listening.height.value_or(m_sources.empty() ? 0 : m_sources.back().place.y);
+}
+
+void SoundResponse::addPlaceAndDirectivity(const Driver& driver, Source& source)
+{
+    const DriverParameters& p = driver.parameters;
+    source.place = {p.x.value_or(0), p.y.value_or(0), p.z.value_or(0)};
+    source.diameter = p.d;
+    if (!driver.horizontal.empty())
+        source.horizontal = std::make_shared<const SetDirectivity>(driver.horizontal);
+    if (!driver.vertical.empty())
+        source.vertical = std::make_shared<const SetDirectivity>(driver.vertical);
+    // A loudspeaker round about its axis: one set serves both orbits.
+    if (!source.horizontal)
+        source.horizontal = source.vertical;
+    if (!source.vertical)
+        source.vertical = source.horizontal;
 }
 
 SoundResponse::SoundResponse(const Response& response, const SoundResponse& heard)
@@ -65,17 +98,35 @@ SoundResponse::SoundResponse(const Response& response, const SoundResponse& hear
 
 Complex SoundResponse::heard(std::size_t group, double frequency) const
 {
+    return heard(group, frequency, {Orbit::Horizontal, 0});
+}
+
+Complex SoundResponse::heard(std::size_t group, double frequency, const Direction& toward) const
+{
     const Source& source = m_sources[group];
+    const Direction direction = canonical(toward);
     Complex p = source.loudspeaker.pressure(frequency) * source.scale *
-                pathToListener(source.y, source.z, m_listening, m_height, frequency);
+                pathToListener(source.place, m_listening, m_height, direction, frequency);
     if (source.baffleWidth)
         p *= baffleStep(*source.baffleWidth, frequency);
+    // On the axis Dir is 1, and the pressure the listener's to the last bit.
+    if (direction.angle != 0) {
+        const bool horizontal = direction.orbit == Orbit::Horizontal;
+        const SetDirectivity* set = horizontal ? source.horizontal.get() : source.vertical.get();
+        p *= directivity({set, source.diameter, source.ownBox}, m_listening.baffleWidth, frequency,
+                         direction.angle);
+    }
     return p;
 }
 
 Complex SoundResponse::pressure(std::size_t group, double frequency) const
 {
     return m_response->transfer(group, frequency) * heard(group, frequency);
+}
+
+Complex SoundResponse::pressure(std::size_t group, double frequency, const Direction& toward) const
+{
+    return m_response->transfer(group, frequency) * heard(group, frequency, toward);
 }
 
 std::vector<Complex> SoundResponse::pressures(double frequency) const

@@ -194,6 +194,11 @@ void requireGroup(const Request& request, const Crossover& crossover, const Valu
     if (std::any_of(groupOptions.begin(), groupOptions.end(),
                     [&](const GroupOption& g) { return crossover.given(g.group, values); }))
         return;
+    if (request.spin || request.polar) {
+        throw UsageProblem{std::string(request.spin ? "--spin" : "--polar") +
+                           " иска група с всички стойности над 0: --woofer, --midrange или "
+                           "--tweeter"};
+    }
     if (request.tells() || request.plot || request.frd || request.spice)
         throw UsageProblem{"--parts, --response, --impedance, --spl, --plot, --frd и --spice "
                            "искат група с всички стойности над 0: --woofer, --midrange или "

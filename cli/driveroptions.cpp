@@ -2,11 +2,13 @@
 
 #include "display.h"
 #include "frd.h"
+#include "responseset.h"
 #include "zma.h"
 
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <span>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -42,15 +44,20 @@ std::vector<std::string> driverPairs(std::string_view text)
     return pairs;
 }
 
+// The keys of a driver's place and box, and those of it off its axis.
+constexpr std::span<const PlaceField> placeKeys[] = {placeFields, offAxisFields};
+
 // The keys a driver's option knows, for the message on one it does not.
 std::string knownDriverKeys()
 {
     std::string keys;
     for (const DriverField& field : driverFields)
         keys += std::string(field.key) + ", ";
-    for (const PlaceField& place : placeFields)
-        keys += std::string(place.field.key) + ", ";
-    return " (познати са " + keys + "zma, frd и step)";
+    for (std::span<const PlaceField> fields : placeKeys) {
+        for (const PlaceField& place : fields)
+            keys += std::string(place.field.key) + ", ";
+    }
+    return " (познати са " + keys + "zma, frd, hor, ver и step)";
 }
 
 DriverOption parseDriverOption(std::string_view option, std::string_view text)
@@ -73,6 +80,14 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             (key == "zma" ? given.zma : given.frd) = std::string(value);
             continue;
         }
+        if (key == "hor" || key == "ver") {
+            if (const std::optional<std::string> problem = setPatternProblem(value)) {
+                throw UsageProblem{name + ": " + std::string(key) + "=" + quotedText(value) + ": " +
+                                   *problem};
+            }
+            (key == "hor" ? given.horizontal : given.vertical) = std::string(value);
+            continue;
+        }
         if (key == "step") {
             if (value != "0" && value != "1")
                 throw UsageProblem{name + ": step трябва да е 0 или 1, а не " + quotedText(value)};
@@ -84,9 +99,11 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
             if (field.key == key)
                 described = PlaceField{field, false};
         }
-        for (const PlaceField& field : placeFields) {
-            if (field.field.key == key)
-                described = field;
+        for (std::span<const PlaceField> fields : placeKeys) {
+            for (const PlaceField& field : fields) {
+                if (field.field.key == key)
+                    described = field;
+            }
         }
         if (!described)
             throw UsageProblem{name + ": непознат ключ " + quotedText(key) + knownDriverKeys()};
@@ -96,8 +113,10 @@ DriverOption parseDriverOption(std::string_view option, std::string_view text)
     const DriverParameters& p = given.parameters;
     if (!p.re && !given.zma)
         throw UsageProblem{name + ": липсва re (или zma, измерен импеданс)"};
-    if (std::find(seen.begin(), seen.end(), "step") != seen.end() && !given.frd)
-        throw UsageProblem{name + ": step иска frd, измерена характеристика"};
+    for (const char* beside : {"step", "hor", "ver"}) {
+        if (std::find(seen.begin(), seen.end(), beside) != seen.end() && !given.frd)
+            throw UsageProblem{name + ": " + beside + " иска frd, измерена характеристика"};
+    }
     for (DriverRule rule : brokenRules(p)) {
         switch (rule) {
         case DriverRule::ResonanceWhole:
@@ -163,22 +182,39 @@ driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
 
 Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std::string& problem)
 {
-    std::array<std::optional<std::variant<std::vector<ImpedancePoint>, std::string>>, 3> impedances;
-    std::array<std::optional<std::variant<MeasuredResponse, std::string>>, 3> responses;
-    // Each group's impedance and then its response, by place.
+    using Read = std::variant<std::vector<ImpedancePoint>, MeasuredResponse,
+                              std::vector<AngleResponse>, std::string>;
+    // Each group's impedance, response, horizontal set and vertical set, by place.
+    constexpr std::size_t kinds = 4;
+    std::array<std::optional<Read>, kinds * 3> reads;
+    const auto read = [&](std::size_t at) -> std::optional<Read> {
+        const std::optional<DriverOption>& option = given[at / kinds];
+        if (!option)
+            return std::nullopt;
+        const std::optional<std::string>* files[kinds] = {&option->zma, &option->frd,
+                                                          &option->horizontal, &option->vertical};
+        const std::optional<std::string>& file = *files[at % kinds];
+        if (!file)
+            return std::nullopt;
+        switch (at % kinds) {
+        case 0:
+            return std::visit([](auto&& got) { return Read(std::move(got)); }, readZma(*file));
+        case 1:
+            return std::visit([](auto&& got) { return Read(std::move(got)); }, readFrd(*file));
+        default:
+            return std::visit([](auto&& got) { return Read(std::move(got)); },
+                              readResponseSet(*file));
+        }
+    };
     std::atomic<std::size_t> taken = 0;
     const auto readFiles = [&] {
-        for (std::size_t file; (file = taken++) < 2 * given.size();) {
-            const std::optional<DriverOption>& option = given[file / 2];
-            if (option && file % 2 == 0 && option->zma)
-                impedances[file / 2] = readZma(*option->zma);
-            else if (option && file % 2 == 1 && option->frd)
-                responses[file / 2] = readFrd(*option->frd);
-        }
+        for (std::size_t at; (at = taken++) < reads.size();)
+            reads[at] = read(at);
     };
     const auto files =
         std::accumulate(given.begin(), given.end(), 0, [](int sum, const auto& option) {
-            return sum + (option && option->zma) + (option && option->frd);
+            return sum + (option && option->zma) + (option && option->frd) +
+                   (option && option->horizontal) + (option && option->vertical);
         });
     {
         std::jthread reader;
@@ -186,27 +222,27 @@ Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std
             reader = std::jthread(readFiles);
         readFiles();
     }
+    if (const auto failed = std::find_if(
+            reads.begin(), reads.end(),
+            [](const auto& got) { return got && std::holds_alternative<std::string>(*got); });
+        failed != reads.end()) {
+        problem = std::get<std::string>(**failed);
+        return {};
+    }
     Drivers drivers;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (!given[i])
             continue;
-        Driver driver{given[i]->parameters, {}, {}};
-        if (impedances[i]) {
-            if (const std::string* message = std::get_if<std::string>(&*impedances[i])) {
-                problem = *message;
-                return {};
-            }
-            driver.measured = std::move(std::get<std::vector<ImpedancePoint>>(*impedances[i]));
-        }
-        if (responses[i]) {
-            if (const std::string* message = std::get_if<std::string>(&*responses[i])) {
-                problem = *message;
-                return {};
-            }
-            driver.response = std::move(std::get<MeasuredResponse>(*responses[i]));
-            driver.response.infiniteBaffle = given[i]->infiniteBaffle;
-        }
-        drivers[i] = std::move(driver);
+        Driver& driver = drivers[i].emplace(Driver{given[i]->parameters});
+        const auto take = [&](std::size_t kind, auto& into) {
+            if (std::optional<Read>& got = reads[i * kinds + kind])
+                into = std::get<std::remove_reference_t<decltype(into)>>(std::move(*got));
+        };
+        take(0, driver.measured);
+        take(1, driver.response);
+        take(2, driver.horizontal);
+        take(3, driver.vertical);
+        driver.response.infiniteBaffle = given[i]->infiniteBaffle;
     }
     return drivers;
 }

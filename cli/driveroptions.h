@@ -16,6 +16,8 @@ struct DriverOption
     std::optional<std::string> zma;
     std::optional<std::string> frd;
     bool infiniteBaffle = false; // step=1
+    // The patterns of its responses measured off its axis, beside frd.
+    std::optional<std::string> horizontal, vertical;
 
     // Whether it gives the group a level: a sensitivity or a measured response.
     bool hasLevel() const { return parameters.spl || frd; }
@@ -32,9 +34,10 @@ std::array<std::optional<DriverOption>, 3>
 driverOptionsOf(const Request& request, const std::array<bool, 3>& groupGiven,
                 const std::array<bool, 3>& designedDriver);
 
-// The drivers with their measured impedances and responses read; the first
-// file, in the order of the groups and each group's impedance first, that
-// cannot be read is named in `problem`. Where there are several, the files
-// are read on two threads, each taking the next file not yet taken: reading
-// their thousands of lines is most of what --spl from measured files does.
+// The drivers with their measured impedances, responses and sets read; the
+// first file, in the order of the groups and each group's impedance first,
+// then its response, its horizontal set and its vertical, that cannot be
+// read is named in `problem`. Where there are several, the files are read on
+// two threads, each taking the next file or set not yet taken: reading their
+// thousands of lines is most of what --spl from measured files does.
 Drivers readDrivers(const std::array<std::optional<DriverOption>, 3>& given, std::string& problem);

@@ -39,6 +39,8 @@ std::optional<std::string_view>* optionTarget(Request& request, std::string_view
         return &request.fit;
     if (name == "--power")
         return &request.power;
+    if (name == "--polar")
+        return &request.polar;
     for (std::size_t i = 0; i < groupOptions.size(); ++i) {
         if (name == groupOptions[i].option)
             return &request.groupValues[i];
@@ -59,6 +61,8 @@ bool* flagTarget(Request& request, std::string_view name)
         return &request.impedance;
     if (name == "--spl")
         return &request.spl;
+    if (name == "--spin")
+        return &request.spin;
     if (name == "--optimise")
         return &request.optimise;
     if (name == "--ratings")
@@ -70,6 +74,20 @@ bool* flagTarget(Request& request, std::string_view name)
     if (name == "--lpad")
         return &request.networks.lpad;
     return nullptr;
+}
+
+// --spin and --polar each print a table of their own, as --spl does.
+void requireOneRoomOutput(const Request& request)
+{
+    // A word other than h or v is a mistake before any other.
+    polarOrbit(request);
+    if (request.spin && request.polar)
+        throw UsageProblem{"--spin и --polar не може заедно: всяка извежда друго"};
+    if ((request.spin || request.polar) && (request.tells() || request.ratings)) {
+        throw UsageProblem{std::string(request.spin ? "--spin" : "--polar") +
+                           " не може с --parts, --response, --impedance, --spl и --ratings: "
+                           "всяка извежда друго"};
+    }
 }
 
 } // namespace
@@ -127,6 +145,7 @@ void requireCompatible(const Request& request)
     if (int(request.parts) + int(request.response) + int(request.impedance) + int(request.spl) > 1)
         throw UsageProblem{"--parts, --response, --impedance и --spl не може заедно: всяка извежда "
                            "друго"};
+    requireOneRoomOutput(request);
     if (request.frd && !request.spl)
         throw UsageProblem{"--frd записва сумата на --spl: иска и --spl"};
     if (request.ratings && request.tells())
@@ -145,4 +164,15 @@ bool sheetInPdf(std::string_view path)
     if (endsInAnyCase(path, ".svg"))
         return false;
     throw UsageProblem{"--sheet записва FILE.svg или FILE.pdf, а не " + quotedText(path)};
+}
+
+std::optional<Orbit> polarOrbit(const Request& request)
+{
+    if (!request.polar)
+        return std::nullopt;
+    if (*request.polar == "h")
+        return Orbit::Horizontal;
+    if (*request.polar == "v")
+        return Orbit::Vertical;
+    throw UsageProblem{"--polar трябва да е h или v, а не " + quotedText(*request.polar)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "request.h"
+#include "sound.h"
 
 #include <optional>
 #include <string_view>
@@ -17,3 +18,6 @@ void requireCompatible(const Request& request);
 
 // Whether a sheet goes to PDF rather than SVG, as its name ends in either case.
 bool sheetInPdf(std::string_view path);
+
+// The orbit --polar tells, h or v; none without it.
+std::optional<Orbit> polarOrbit(const Request& request);

@@ -60,11 +60,13 @@ struct Request
     std::optional<std::string_view> leastLoad;
     std::optional<std::string_view> fit;
     std::optional<std::string_view> power;
+    std::optional<std::string_view> polar;
     bool ratings = false;
     bool parts = false;
     bool response = false;
     bool impedance = false;
     bool spl = false;
+    bool spin = false;
     bool optimise = false;
     NetworkChoices networks;
     // As typed, for the files that record how they were made.

@@ -3,9 +3,11 @@
 #include "display.h"
 #include "driver.h"
 #include "frd.h"
+#include "spin.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -57,6 +59,15 @@ std::string figuresText(const PartRating& part, std::string_view separator)
     return text;
 }
 
+// Each group's polarity, as the tables of the sound end.
+std::string polarityLine(const std::vector<bool>& inverted)
+{
+    std::string line = "Полярност";
+    for (bool groupInverted : inverted)
+        line += groupInverted ? "\t−" : "\t+";
+    return line + '\n';
+}
+
 } // namespace
 
 std::optional<std::string> responseLines(const Response& response, std::string_view separator)
@@ -79,10 +90,7 @@ std::optional<std::string> responseLines(const Response& response, std::string_v
         }
         lines += '\n';
     }
-    lines += "Полярност";
-    for (bool groupInverted : inverted)
-        lines += groupInverted ? "\t−" : "\t+";
-    lines += '\n';
+    lines += polarityLine(inverted);
     for (std::size_t i = 0; i < response.groups().size(); ++i) {
         lines += "−3 dB\t" + std::string(caption(response.groups()[i]));
         for (const std::optional<int>& point : minus3dBPoints(response, i))
@@ -167,10 +175,49 @@ std::optional<std::string> soundLines(const SoundResponse& sound, const std::vec
             degrees += 360;
         lines += '\t' + *text + '\t' + wholeText(double(degrees)) + '\n';
     }
-    lines += "Полярност";
-    for (bool groupInverted : inverted)
-        lines += groupInverted ? "\t−" : "\t+";
-    return lines + '\n';
+    return lines + polarityLine(inverted);
+}
+
+std::optional<std::string> spinLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                     std::string_view separator)
+{
+    std::string lines = "Hz\tОс\tПрозорец\tОтражения\tМощност\tСтая\tИН\tИН отражения\n";
+    for (double frequency : thirdOctaves) {
+        const Spin spin = spinAt(sound, inverted, frequency);
+        lines += numberText(frequency, separator);
+        for (double figure : {spin.on, spin.window, spin.reflections, spin.power, spin.inRoom,
+                              spin.powerIndex, spin.reflectionsIndex}) {
+            if (!std::isfinite(figure))
+                return std::nullopt;
+            lines += '\t' + oneDecimalText(figure, separator);
+        }
+        lines += '\n';
+    }
+    return lines + polarityLine(inverted);
+}
+
+std::optional<std::string> polarLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                      Orbit orbit, std::string_view separator)
+{
+    std::string lines = "Hz";
+    for (std::size_t k = 0; k < polarAngles; ++k)
+        lines += '\t' + wholeText(double(k) * 10 - 180);
+    lines += '\n';
+    for (double frequency : thirdOctaves) {
+        lines += numberText(frequency, separator);
+        for (double decibels : polarLevels(sound, inverted, orbit, frequency)) {
+            // Nothing at all is heard behind a loudspeaker in a wall.
+            if (decibels == -std::numeric_limits<double>::infinity()) {
+                lines += "\t-";
+                continue;
+            }
+            if (!std::isfinite(decibels))
+                return std::nullopt;
+            lines += '\t' + oneDecimalText(decibels, separator);
+        }
+        lines += '\n';
+    }
+    return lines + polarityLine(inverted);
 }
 
 const std::vector<double>& responseFileFrequencies()

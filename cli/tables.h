@@ -52,6 +52,18 @@ std::optional<std::string> impedanceLines(const Response& response, std::string_
 std::optional<std::string> soundLines(const SoundResponse& sound, const std::vector<bool>& inverted,
                                       std::string_view separator);
 
+// --spin: what a room hears at the third-octaves (spin.h): the axis, the
+// listening window, the early reflections, the sound power, the estimate in
+// a room and the two directivity indices, and the polarity.
+std::optional<std::string> spinLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                     std::string_view separator);
+
+// --polar: the sum's level at the third-octaves toward each angle of the
+// orbit from −180° to 180° every 10°, "-" where nothing is heard, and the
+// polarity.
+std::optional<std::string> polarLines(const SoundResponse& sound, const std::vector<bool>& inverted,
+                                      Orbit orbit, std::string_view separator);
+
 // The frequencies a response file of the sum is written at: 1000·2^(k/48)
 // Hz from 10 Hz to 40 kHz.
 const std::vector<double>& responseFileFrequencies();

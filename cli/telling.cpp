@@ -5,6 +5,7 @@
 #include "options.h"
 #include "partslist.h"
 #include "responseplot.h"
+#include "roomplot.h"
 #include "savefile.h"
 #include "sheet.h"
 #include "spice.h"
@@ -77,6 +78,34 @@ std::optional<std::string> sheetDocument(const Request& request, const Evaluatio
     return sheetInPdf(*request.sheet) ? pdfDocument(pages) : svgDocument(pages);
 }
 
+// What --spin or --polar draws, as an SVG document; nothing where a figure
+// is too large to draw.
+std::optional<std::string> roomDrawing(const Request& request, const Evaluation& evaluation)
+{
+    if (request.spin) {
+        const SpinPlot plot = spinPlot(evaluation);
+        if (!isFinite(plot))
+            return std::nullopt;
+        return svgDocument(spinDrawing(plot, plotWidth, spinHeight));
+    }
+    const PolarPlot plot = polarPlot(evaluation, *polarOrbit(request));
+    if (!isFinite(plot))
+        return std::nullopt;
+    return svgDocument(polarDrawing(plot, plotWidth, polarHeight));
+}
+
+// What --spl, --spin or --polar prints.
+std::optional<std::string> soundTable(const Request& request, const Evaluation& evaluation,
+                                      std::string_view separator)
+{
+    const SoundResponse& sound = evaluation.sound();
+    if (request.spin)
+        return spinLines(sound, evaluation.inverted(), separator);
+    if (const std::optional<Orbit> orbit = polarOrbit(request))
+        return polarLines(sound, evaluation.inverted(), *orbit, separator);
+    return soundLines(sound, evaluation.inverted(), separator);
+}
+
 } // namespace
 
 int tell(const Request& request, const Command& command)
@@ -121,8 +150,8 @@ int tell(const Request& request, const Command& command)
     const bool writes = request.plot || request.frd || request.spice || request.sheet;
     // What the parts must withstand, from the circuit the amplifier drives.
     const bool rated = request.ratings || (request.parts && request.power);
-    if (!(bought.series &&
-          (request.response || request.impedance || request.spl || rated || writes)) &&
+    const bool heard = request.spl || request.spin || request.polar;
+    if (!(bought.series && (request.response || request.impedance || heard || rated || writes)) &&
         !request.plot && !request.sheet)
         missing.unsuggested.clear();
     std::vector<Unsuggested>& unsuggested = missing.unsuggested;
@@ -141,14 +170,13 @@ int tell(const Request& request, const Command& command)
         }
     } else if (request.parts) {
         write(stdout, partsLines(evaluation, separator, unsuggested));
-    } else if (request.response || request.impedance || request.spl) {
+    } else if (request.response || request.impedance || heard) {
         const Response& response = evaluation.response();
         if (!blocked && !response.groups().empty()) {
             const std::optional<std::string> lines =
-                request.response ? responseLines(response, separator)
-                : request.impedance
-                    ? impedanceLines(response, separator)
-                    : soundLines(evaluation.sound(), evaluation.inverted(), separator);
+                request.response    ? responseLines(response, separator)
+                : request.impedance ? impedanceLines(response, separator)
+                                    : soundTable(request, evaluation, separator);
             tableTooLarge = !lines;
             write(stdout, lines.value_or(""));
         }
@@ -182,6 +210,8 @@ int tell(const Request& request, const Command& command)
     };
     save(request.plot.value_or(std::string_view()), "графиката",
          [&]() -> std::optional<std::string> {
+             if (request.spin || request.polar)
+                 return roomDrawing(request, evaluation);
              const bool withLoad = design.loudspeakers.any() || request.impedance;
              const PartsChoice drawn{bought.series.value_or(Series::E12), bought.chosen};
              // With a choice, the nearest parts dashed beside it, as the windows draw it.

@@ -206,8 +206,8 @@ TEST_P(CombTest, DipsWhereTheDepthsDifferByHalfAWavelength)
     const CombCase& row = GetParam();
     const Listening listening{.distance = 100};
     const double z = 1000 * speedOfSound / (2 * row.frequency);
-    const Complex front = pathToListener(row.y, 0, listening, row.y, row.frequency);
-    const Complex back = pathToListener(row.y, z, listening, row.y, row.frequency);
+    const Complex front = pathToListener({0, row.y, 0}, listening, row.y, {}, row.frequency);
+    const Complex back = pathToListener({0, row.y, z}, listening, row.y, {}, row.frequency);
     EXPECT_NEAR(level(front), 0, 1e-12);
     EXPECT_LT(level(front + back), level(front) - 30);
 }

@@ -26,7 +26,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -54,6 +56,9 @@ struct Case
     // A design put there beforehand as in.brelkot.
     const char* design = nullptr;
     const char* zmaName = "in.zma";
+    // Responses measured off the axis put there beforehand: of a piston
+    // 200 mm across, flat 90 dB on its axis, at the angle of each name.
+    QStringList set = {};
 };
 
 // Data-sheet numbers of a woofer a builder can work its networks out from by
@@ -700,6 +705,62 @@ const Case cases[] = {
      .out = {"Hz\tНиски\tСреди\tВисоки\tСума\tФаза", "Полярност\t+\t−\t−"},
      .excerptOf = 33},
 
+    // What a room hears: a piston's set measured in its own box, and a
+    // point in a wall, heard at 90° at half the pressure and not behind.
+    {.name = "room of a measured set",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=8,frd={dir}/w 0.frd,hor={dir}/w *.frd", "--spin", "--plot",
+                   "{dir}/plot.svg"},
+     .status = 0,
+     .out = {"Hz\tОс\tПрозорец\tОтражения\tМощност\tСтая\tИН\tИН отражения",
+             "20\t90.0\t90.0\t90.0\t90.0\t90.0\t0.0\t0.0",
+             "1000\t89.5\t89.1\t87.7\t86.5\t87.4\t2.6\t1.4", "Полярност\t+"},
+     .excerptOf = 33,
+     .files = {"plot.svg", "w 0.frd", "w 30.frd", "w 60.frd", "w 90.frd"},
+     .set = {"w 0.frd", "w 30.frd", "w 60.frd", "w 90.frd"}},
+    {.name = "polar map of a point in a wall",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--polar", "h", "--plot",
+                   "{dir}/plot.svg"},
+     .status = 0,
+     .out = {"Hz\t−180\t−170\t−160\t−150\t−140\t−130\t−120\t−110\t−100\t−90\t−80\t−70\t−60\t"
+             "−50\t−40\t−30\t−20\t−10\t0\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100\t110\t120\t"
+             "130\t140\t150\t160\t170\t180",
+             "20\t-\t-\t-\t-\t-\t-\t-\t-\t-\t−6.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t"
+             "0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t−6.0\t-\t-\t-\t-\t-\t-\t-\t-\t-",
+             "Полярност\t+"},
+     .excerptOf = 33,
+     .files = {"plot.svg"}},
+    // Of the 26 reflections the rear wall's φ ±90 take a quarter of the
+    // power and 180° none: −0.44 dB; the sound power's weights in front,
+    // w0 + 4·(w10 + … + w80) + w90 of 0.996373, −3.18 dB.
+    {.name = "room of a point in a wall",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--spin"},
+     .status = 0,
+     .out = {"20\t0.0\t0.0\t−0.4\t−3.2\t−1.4\t3.2\t0.4"},
+     .excerptOf = 33},
+    // Behind a baffle of 200 mm (f3 = 575 Hz) only what goes round the box:
+    // at 16 kHz ½·√2·f3 / |jf + √2·f3|, 31.9 dB below the axis.
+    {.name = "polar table round the box",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--polar=v", "--baffle", "200"},
+     .status = 0,
+     .out = {"16000\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−20.7\t−14.7\t"
+             "−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t−14.7\t"
+             "−14.7\t−14.7\t−14.7\t−14.7\t−20.7\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t−46.6\t"
+             "−46.6\t−46.6"},
+     .excerptOf = 33},
+    {.name = "room of a design",
+     .arguments = {"--design", "{dir}/in.brelkot", "--spin"},
+     .status = 0,
+     .out = {"1000\t2.0\t2.0\t1.6\t−1.1\t0.7\t3.2\t0.4", "Полярност\t+\t−"},
+     .excerptOf = 33,
+     .files = {"in.brelkot"},
+     .design = design},
+    {.name = "room of the parts chosen",
+     .arguments = optimised + QStringList{"--spin"},
+     .status = 0,
+     .out = {"1000\t77.9\t77.9\t77.4\t74.7\t76.5\t3.2\t0.4", "Полярност\t+\t+"},
+     .excerptOf = 33},
+
     // Every mistake in its keys and options.
     {"box without its other half",
      {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", woofer + ",vas=40"},
@@ -791,7 +852,128 @@ const Case cases[] = {
      {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,vbox=20"},
      2,
      {},
-     "познати са re, le, r2, l2, fs, qes, qms, spl, vas, vb, fb, ql, y, z, zma, frd и step"},
+     "познати са re, le, r2, l2, fs, qes, qms, spl, vas, vb, fb, ql, y, z, x, d, zma, frd, hor, "
+     "ver и step"},
+    {"place across in letters",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,x=1e3"},
+     2,
+     {},
+     "x=„1e3“ не е число от цифри с най-много една десетична точка и знак минус"},
+    {"place across beyond the baffle",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,x=-5000.5"},
+     2,
+     {},
+     "x трябва да е от -5000 до 5000, а не „-5000.5“"},
+    {"place across twice",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,x=1,x=2"},
+     2,
+     {},
+     "ключът „x“ е даден повече от веднъж"},
+    {"piston with a sign",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,d=-100"},
+     2,
+     {},
+     "d=„-100“ не е число само от цифри"},
+    {"piston too small",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,d=9.9"},
+     2,
+     {},
+     "d трябва да е от 10 до 500, а не „9.9“"},
+    {"set without its response",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,hor=w *.frd"},
+     2,
+     {},
+     "hor иска frd"},
+    {"set without a star",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,frd=w.frd,ver=w.frd"},
+     2,
+     {},
+     "ver=„w.frd“: няма * на мястото на ъгъла"},
+    {"set of two stars",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,frd=w.frd,hor=w **.frd"},
+     2,
+     {},
+     "има повече от една *"},
+    {"set with a star in its folder",
+     {"--slope", "6", "--woofer", "3000,8", "--woofer-driver", "re=6,frd=w.frd,hor=m*/w.frd"},
+     2,
+     {},
+     "* е в папката"},
+    {"orbit neither h nor v",
+     {"--slope", "6", "--woofer", "3000,8", "--polar", "x"},
+     2,
+     {},
+     "--polar трябва да е h или v, а не „x“"},
+    {"room of no group",
+     {"--slope", "6", "--spin"},
+     2,
+     {},
+     "--spin иска група с всички стойности над 0"},
+    {"polar map of no group",
+     {"--slope", "6", "--polar", "h"},
+     2,
+     {},
+     "--polar иска група с всички стойности над 0"},
+    {"room and the polar map",
+     {"--slope", "6", "--woofer", "3000,8", "--spin", "--polar", "h"},
+     2,
+     {},
+     "--spin и --polar не може заедно"},
+    {"room and the sound",
+     {"--slope", "6", "--woofer", "3000,8", "--spin", "--spl"},
+     2,
+     {},
+     "--spin не може с --parts, --response, --impedance, --spl и --ratings"},
+    {"polar map and the ratings",
+     {"--slope", "6", "--woofer", "3000,8", "--polar", "v", "--ratings"},
+     2,
+     {},
+     "--polar не може с --parts"},
+    // A set's files: none, none at 0°, one angle in two, one that cannot be read.
+    {.name = "set of no files",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=6,frd={dir}/in.zma,hor={dir}/w *.frd", "--spin"},
+     .status = 1,
+     .out = {},
+     .err = "няма файл „{dir}/w *.frd“ с ъгъл от −180 до 180 на мястото на *",
+     .files = {"in.zma"},
+     .zma = "20 90\n20000 90\n"},
+    {.name = "set without its axis",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=6,frd={dir}/w 30.frd,hor={dir}/w *.frd", "--spl"},
+     .status = 1,
+     .out = {},
+     .err = "наборът „{dir}/w *.frd“ няма файл за 0°",
+     .files = {"w -30.frd", "w 30.frd"},
+     .set = {"w 30.frd", "w -30.frd"}},
+    {.name = "set with an angle in two files",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=6,frd={dir}/w 0.frd,ver={dir}/w *.frd", "--polar", "v"},
+     .status = 1,
+     .out = {},
+     .err = "ъгълът 30° е в два файла: „{dir}/w +30.frd“ и „{dir}/w 030.frd“",
+     .files = {"w +30.frd", "w 0.frd", "w 030.frd"},
+     .set = {"w 0.frd", "w 030.frd", "w +30.frd"}},
+    {.name = "set with a file that cannot be read",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=6,frd={dir}/w 0.frd,hor={dir}/w *.frd", "--spin", "--plot",
+                   "{dir}/plot.svg"},
+     .status = 1,
+     .out = {},
+     .err = "файлът „{dir}/w -60.frd“, ред 2: ",
+     .files = {"w -60.frd", "w 0.frd"},
+     .zma = "20 80\n40\n",
+     .zmaName = "w -60.frd",
+     .set = {"w 0.frd"}},
+    {.name = "set in a missing folder",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--woofer-driver",
+                   "re=6,frd={dir}/in.zma,hor={dir}/no/w *.frd", "--spin"},
+     .status = 1,
+     .out = {},
+     .err = "папката „{dir}/no/“ на „{dir}/no/w *.frd“ не може да се прочете: няма такъв файл или "
+            "папка",
+     .files = {"in.zma"},
+     .zma = "20 90\n20000 90\n"},
     {"level of some groups only",
      {"--slope", "6", "--woofer", "3000,8", "--tweeter", "5000,8", "--woofer-driver",
       "re=6,frd=w.frd", "--tweeter-driver", "re=6"},
@@ -1305,6 +1487,23 @@ struct Run
     QString err;
 };
 
+// A response file of a piston 200 mm across at the angle its name ends in,
+// 2·J1(v)/v of a flat 90 dB, its phase 180° where that is below 0.
+QByteArray pistonResponse(const QString& name)
+{
+    static const QRegularExpression number("([-+]?[0-9]+)\\.frd$");
+    const double radians = number.match(name).captured(1).toDouble() * std::numbers::pi / 180;
+    QByteArray lines;
+    for (double f = 20; f < 20001; f *= std::exp2(1.0 / 3)) {
+        const double v = 2 * std::numbers::pi * f / 343 * 0.1 * std::fabs(std::sin(radians));
+        const double d = v == 0 ? 1 : 2 * std::cyl_bessel_j(1.0, v) / v;
+        lines += QByteArray::number(f) + ' ' +
+                 QByteArray::number(90 + 20 * std::log10(std::fabs(d))) +
+                 (d < 0 ? " 180\n" : " 0\n");
+    }
+    return lines;
+}
+
 Run runProgram(const Case& row, const QString& folder = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -1323,6 +1522,11 @@ Run runProgram(const Case& row, const QString& folder = {})
          {std::pair{row.zmaName, row.zma}, {"in.brelkot", row.design}}) {
         QFile file(folder + '/' + name);
         if (content && (!file.open(QIODevice::WriteOnly) || file.write(content) < 0))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    }
+    for (const QString& name : row.set) {
+        QFile file(folder + '/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pistonResponse(name)) < 0)
             qFatal("cannot write %s", qPrintable(file.fileName()));
     }
     process.start(BRELKOT_PROGRAM, arguments);
@@ -1389,6 +1593,13 @@ void checkPlot(const QString& path, bool chosen)
     }
     QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
     QVERIFY(lines > 10);
+    // What a room hears: every curve or band named, and how each group is connected.
+    if (texts.value(0).contains(QRegularExpression("^(Какво чува стаята, |Полярна карта по )"))) {
+        QVERIFY2(texts.contains("ИН отражения") || texts.contains("под −30 dB или нищо"),
+                 qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("Ниски: нормална полярност"), qPrintable(texts.join('|')));
+        return;
+    }
     QVERIFY2(texts.value(0).startsWith("Честотна характеристика, ") ||
                  texts.value(0).startsWith("Какво ще измери микрофонът, "),
              qPrintable(texts.join('|')));
@@ -1478,10 +1689,10 @@ void CommandLine::windowShowsTheSameResults_data()
 {
     QTest::addColumn<const Case*>("row");
     for (const Case& row : cases) {
-        const bool onlyResults = !row.arguments.join(' ').contains(
-            QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
-                               "--spice|--sheet|--baffle|--listen|--coil-dcr|--optimise|"
-                               "--ratings"));
+        const bool onlyResults = !row.arguments.join(' ').contains(QRegularExpression(
+            "--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
+            "--spice|--sheet|--baffle|--listen|--coil-dcr|--optimise|--spin|--polar|"
+            "--ratings"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;
