@@ -13,18 +13,19 @@ constexpr double pi = std::numbers::pi;
 const double nepersPerDecibel = std::log(10.0) / 20;
 
 // One side's angles from 0 up, as magnitudes, with the place of each one's
-// sound; `side` picks the angles of one sign, and the file at 180° closes
-// both.
+// sound, of responses by rising angle: those after the axis on the positive
+// side, those before it on the negative; the file at 180° closes both.
 std::vector<std::pair<double, std::size_t>> sideOf(const std::vector<AngleResponse>& responses,
-                                                   std::size_t axis, int side)
+                                                   std::size_t axis, bool positive)
 {
     std::vector<std::pair<double, std::size_t>> angles{{0, axis}};
-    for (std::size_t i = 0; i < responses.size(); ++i) {
-        const int angle = responses[i].angle;
-        if (angle * side > 0 && angle != 180)
-            angles.emplace_back(std::abs(angle), i);
+    if (positive) {
+        for (std::size_t i = axis + 1; i < responses.size() && responses[i].angle < 180; ++i)
+            angles.emplace_back(responses[i].angle, i);
+    } else {
+        for (std::size_t i = axis; i-- > 0;)
+            angles.emplace_back(-responses[i].angle, i);
     }
-    std::sort(angles.begin(), angles.end());
     if (responses.back().angle == 180)
         angles.emplace_back(180, responses.size() - 1);
     return angles;
@@ -62,8 +63,8 @@ SetDirectivity::SetDirectivity(const std::vector<AngleResponse>& responses)
         std::find_if(responses.begin(), responses.end(),
                      [](const AngleResponse& measured) { return measured.angle == 0; });
     m_axis = std::size_t(axis - responses.begin());
-    m_right = sideOf(responses, m_axis, 1);
-    m_left = sideOf(responses, m_axis, -1);
+    m_right = sideOf(responses, m_axis, true);
+    m_left = sideOf(responses, m_axis, false);
     // A loudspeaker alike on both sides: the side without angles of its own
     // takes the other's.
     const std::size_t closing = responses.back().angle == 180 ? 2 : 1;

@@ -81,8 +81,8 @@ bool* flagTarget(Request& request, std::string_view name)
 // --spin and --polar each print a table of their own, as --spl does.
 void requireOneRoomOutput(const Request& request)
 {
-    if (request.polar)
-        polarOrbit(request);
+    // A word other than h or v is a mistake before any other.
+    polarOrbit(request);
     if (request.spin && request.polar)
         throw UsageProblem{"--spin и --polar не може заедно: всяка извежда друго"};
     if ((request.spin || request.polar) && (request.tells() || request.ratings)) {

@@ -190,12 +190,13 @@ if(SIZE_BOUNDS)
     # what a microphone will measure, response files, SPICE netlists and the
     # windows that show them; 1280 KiB until the optimiser, 1344 KiB until
     # it came to the windows and the design files, 1408 KiB until the lossy
-    # coil, the vented box and the impedance fit.
-    if(executable GREATER 1572864)
-        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1536 KiB")
+    # coil, the vented box and the impedance fit, 1536 KiB until what a room
+    # hears off the loudspeakers' axes.
+    if(executable GREATER 1638400)
+        message(FATAL_ERROR "the stripped executable is ${executable} bytes, over 1600 KiB")
     endif()
-    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1728)
-        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1728 KiB")
+    if(NOT installed_kib MATCHES "^[0-9]+$" OR installed_kib GREATER 1792)
+        message(FATAL_ERROR "Installed-Size is ${installed_kib} KiB, over 1792 KiB")
     endif()
 endif()
 # The changelog's latest entry is the package's version.

@@ -730,6 +730,14 @@ const Case cases[] = {
              "Полярност\t+"},
      .excerptOf = 33,
      .files = {"plot.svg"}},
+    // Of the 26 reflections the rear wall's φ ±90 take a quarter of the
+    // power and 180° none: −0.44 dB; the sound power's weights in front,
+    // w0 + 4·(w10 + … + w80) + w90 of 0.996373, −3.18 dB.
+    {.name = "room of a point in a wall",
+     .arguments = {"--slope", "6", "--woofer", "3000,8", "--spin"},
+     .status = 0,
+     .out = {"20\t0.0\t0.0\t−0.4\t−3.2\t−1.4\t3.2\t0.4"},
+     .excerptOf = 33},
     // Behind a baffle of 200 mm (f3 = 575 Hz) only what goes round the box:
     // at 16 kHz ½·√2·f3 / |jf + √2·f3|, 31.9 dB below the axis.
     {.name = "polar table round the box",
@@ -1681,10 +1689,10 @@ void CommandLine::windowShowsTheSameResults_data()
 {
     QTest::addColumn<const Case*>("row");
     for (const Case& row : cases) {
-        const bool onlyResults = !row.arguments.join(' ').contains(
-            QRegularExpression("--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
-                               "--spice|--sheet|--baffle|--listen|--coil-dcr|--optimise|"
-                               "--ratings"));
+        const bool onlyResults = !row.arguments.join(' ').contains(QRegularExpression(
+            "--series|--parts|--response|--plot|--impedance|-driver|--spl|--frd|"
+            "--spice|--sheet|--baffle|--listen|--coil-dcr|--optimise|--spin|--polar|"
+            "--ratings"));
         if (row.arguments.value(0).startsWith("--slope") && row.status != 2 && !row.outputFile &&
             onlyResults)
             QTest::newRow(row.name) << &row;
