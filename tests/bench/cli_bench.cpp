@@ -226,11 +226,17 @@ int main(int argc, char* argv[])
          {std::tuple("woofer", "5.6", 170.0), std::tuple("midrange", "5.8", 100.0),
           std::tuple("tweeter", "5.2", 25.0)}) {
         std::ifstream measured(data + "/" + group + ".frd");
+        // A file without phase is written without, as it was measured.
         std::vector<std::array<double, 3>> points;
+        int columns = 0;
         for (std::string line; std::getline(measured, line);) {
             std::array<double, 3> point{};
-            if (std::sscanf(line.c_str(), "%lf %lf %lf", &point[0], &point[1], &point[2]) == 3)
+            const int read =
+                std::sscanf(line.c_str(), "%lf %lf %lf", &point[0], &point[1], &point[2]);
+            if (read >= 2) {
                 points.push_back(point);
+                columns = read;
+            }
         }
         for (int angle = 0; angle <= 90; angle += 15) {
             for (const char* orbit : {"h", "v"}) {
@@ -239,8 +245,10 @@ int main(int argc, char* argv[])
                 std::ofstream file(name);
                 for (const auto& [f, level, phase] : points) {
                     const double d = piston(diameter, f, angle);
-                    file << f << '\t' << level + 20 * std::log10(std::max(std::abs(d), 1e-10))
-                         << '\t' << phase + (d < 0 ? 180 : 0) << '\n';
+                    file << f << '\t' << level + 20 * std::log10(std::max(std::abs(d), 1e-10));
+                    if (columns == 3)
+                        file << '\t' << phase + (d < 0 ? 180 : 0);
+                    file << '\n';
                 }
                 measuredFiles.push_back(name);
             }
