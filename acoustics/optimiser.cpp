@@ -97,6 +97,10 @@ public:
     double standing(double total, const std::vector<const std::vector<Complex>*>& pressures) const;
 
 private:
+    // Where a group's pressures toward the listening window begin among
+    // those pressures() gives.
+    std::size_t windowStart() const { return (m_leastLoad ? 2 : 1) * m_frequencies.size(); }
+
     struct Setting
     {
         Circuit circuit;
@@ -200,7 +204,7 @@ void Problem::pressures(std::size_t group, const std::vector<Fitted>& values,
 {
     const Setting& setting = m_settings[group];
     const std::size_t count = m_frequencies.size();
-    const std::size_t window = m_leastLoad ? 2 * count : count;
+    const std::size_t window = windowStart();
     out.resize(window + setting.heardInWindow.size());
     // As SoundResponse::pressure: the transfer times what is heard.
     for (std::size_t k = 0; k < count; ++k) {
@@ -262,7 +266,7 @@ double Problem::sumError(const std::vector<const std::vector<Complex>*>& pressur
             total += sign[i] * each[i][at];
         return total;
     };
-    const std::size_t window = (m_leastLoad ? 2 : 1) * m_frequencies.size();
+    const std::size_t window = windowStart();
     double sum = 0;
     for (std::size_t k = 0; k < m_told; ++k) {
         double norm = 0;
